@@ -1,0 +1,50 @@
+#pragma once
+// What the long operations (loading, decoding, analysing) need from the window
+// that runs them. The main window implements it with widgets, the command-line
+// tool on the terminal, the tests with a recorder.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace sonavue {
+
+// System icons that a message carries.
+inline constexpr std::int32_t kIconExclamation = 32515;
+inline constexpr std::int32_t kIconError = 32513;
+
+// The labels around the spectrogram and the graph that the analysis sets.
+enum class LabelId { Label4, Label5, Label6, Label8, Label16 };
+
+struct CutoffMarker {
+  int row = 0;             // picture row of the line
+  int captionTop = 0;      // top edge of the caption, in picture pixels
+  std::string caption;     // e.g. "16.0KHz"
+  bool visible = false;
+};
+
+class Host {
+ public:
+  virtual ~Host() = default;
+
+  // A modal message: every "#" in the message starts a new line.
+  virtual void showerror(const std::string& title, const std::string& message, std::int32_t icon) = 0;
+  // Busy state: the status panel with its text, and the menus that could start
+  // another long operation disabled.
+  virtual void frameon(const std::string& text) = 0;
+  virtual void frameoff() = 0;
+  virtual void setstatus(const std::string& text) = 0;
+  virtual void setprogress(int percent) = 0;
+  // Let pending window messages run.
+  virtual void yield() = 0;
+
+  // Empties what the window shows of the last file (the display part of clearvals).
+  virtual void cleardisplay() = 0;
+  virtual void vitalsadd(const std::string& line) = 0;
+  virtual void setlabel(LabelId label, const std::string& text) = 0;
+  virtual void refreshpicture() = 0;
+  virtual void setgraph(const std::vector<double>& rowlevel) = 0;
+  virtual void setcutoffmarker(const CutoffMarker& marker) = 0;
+  virtual void settiming(const std::string& text) = 0;
+};
+
+}  // namespace sonavue

@@ -1,0 +1,14 @@
+#pragma once
+// Where this user's and this program's files live.
+#include <filesystem>
+
+namespace sonavue {
+
+// $XDG_CONFIG_HOME, or ~/.config when it is unset or not absolute.
+std::filesystem::path configHome();
+// The settings hive: <config home>/Sonavue/settings.reg
+std::filesystem::path settingsFilePath();
+// The folder of the running executable.
+std::filesystem::path programFolder();
+
+}  // namespace sonavue

@@ -1,0 +1,21 @@
+#pragma once
+// The "Analyze" verb that lets the file manager open supported files with
+// this program: where it lives in the classes root and whether it is there.
+#include <array>
+#include <string>
+#include <string_view>
+
+namespace sonavue {
+
+class Registry;
+
+inline constexpr std::array<std::string_view, 4> kSupportedExtensions = {".mp3", ".flac", ".ape", ".wav"};
+
+// <class>\shell\Analyze and its command subkey.
+std::string analyzeVerbKey(std::string_view className);
+std::string analyzeCommandKey(std::string_view className);
+
+// 1 when at least one supported type's class has a non-empty Analyze command, else 0.
+std::int16_t detectContextMenu(Registry& reg);
+
+}  // namespace sonavue

@@ -1,0 +1,34 @@
+#include "ui/PictureBox.h"
+
+#include <QImage>
+#include <QPainter>
+
+namespace sonavue {
+
+PictureBox::PictureBox(PictureBuffer& buffer, QWidget* parent) : QWidget(parent), buffer_(buffer) {
+  setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void PictureBox::resizePicture(int width, int height) {
+  buffer_.resize(width, height);
+  resize(width, height);
+  update();
+}
+
+void PictureBox::paintEvent(QPaintEvent*) {
+  QImage image(buffer_.width(), buffer_.height(), QImage::Format_RGB32);
+  for (int y = 0; y < buffer_.height(); ++y) {
+    auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+    for (int x = 0; x < buffer_.width(); ++x) {
+      const Colour c = buffer_.GetPixel(x, y);
+      line[x] = qRgb(static_cast<int>(redOf(c)), static_cast<int>(greenOf(c)), static_cast<int>(blueOf(c)));
+    }
+  }
+  QPainter painter(this);
+  painter.fillRect(rect(), Qt::black);
+  painter.drawImage(0, 0, image);
+}
+
+void PictureBox::mouseDoubleClickEvent(QMouseEvent*) { emit doubleClicked(); }
+
+}  // namespace sonavue

@@ -1,0 +1,29 @@
+#pragma once
+// Shows a PictureBuffer pixel for pixel and reports double-clicks.
+#include <QWidget>
+
+#include "platform/PictureBuffer.h"
+
+namespace sonavue {
+
+class PictureBox : public QWidget {
+  Q_OBJECT
+ public:
+  PictureBox(PictureBuffer& buffer, QWidget* parent);
+
+  PictureBuffer& buffer() { return buffer_; }
+  // Gives the buffer this widget's size (clearing it) and shows it.
+  void resizePicture(int width, int height);
+
+ signals:
+  void doubleClicked();
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+ private:
+  PictureBuffer& buffer_;
+};
+
+}  // namespace sonavue

@@ -1,0 +1,27 @@
+#pragma once
+// The error dialog: an icon, a bold title, the message and "OK". Modal.
+#include <QDialog>
+
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace sonavue {
+
+class frmError : public QDialog {
+  Q_OBJECT
+ public:
+  frmError(const QString& title, const QString& message, int icon, QWidget* parent);
+
+ private:
+  QLabel* picture1_;
+  QLabel* eTitle_;
+  QPlainTextEdit* eDesc_;
+  QPushButton* command1_;
+};
+
+// Shows the message modally and returns when the user has closed it. Every
+// "#" in the message is a line break.
+void showErrorDialog(QWidget* parent, const std::string& title, const std::string& message, int icon);
+
+}  // namespace sonavue

@@ -1,0 +1,349 @@
+#include "ui/frmMain.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QChart>
+#include <QChartView>
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineSeries>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QTimer>
+#include <QValueAxis>
+
+#include "platform/Paths.h"
+#include "settings/ContextMenu.h"
+#include "settings/modReg.h"
+#include "ui/PictureBox.h"
+#include "ui/StatusPanel.h"
+#include "ui/WindowPlacement.h"
+#include "ui/frmError.h"
+
+namespace sonavue {
+namespace {
+
+constexpr int kClientWidth = 902;
+constexpr int kClientHeight = 422;
+// Pending window messages run at most this often inside a tight loop.
+constexpr int kYieldIntervalMs = 15;
+
+QFrame* addPanel(QWidget* parent, const char* name, QRect geometry, const QColor& colour) {
+  auto* panel = new QFrame(parent);
+  panel->setObjectName(name);
+  panel->setGeometry(geometry);
+  QPalette pal = panel->palette();
+  pal.setColor(QPalette::Window, colour);
+  panel->setPalette(pal);
+  panel->setAutoFillBackground(true);
+  return panel;
+}
+
+void setTextColour(QWidget* widget, const QColor& colour) {
+  QPalette pal = widget->palette();
+  pal.setColor(QPalette::WindowText, colour);
+  widget->setPalette(pal);
+}
+
+}  // namespace
+
+frmMain::frmMain(Registry& registry, QStringList arguments, QWidget* parent)
+    : QMainWindow(parent), state_(registry), arguments_(std::move(arguments)) {
+  setObjectName("frmMain");
+  setWindowTitle("Sonavue");
+  setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                 Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+
+  auto* client = new QWidget(this);
+  client->setObjectName("client");
+  client->setFixedSize(kClientWidth, kClientHeight);
+  setCentralWidget(client);
+
+  buildSpectrogramPanel(client);
+  buildGraphPanel(client);
+  buildVitals(client);
+  frame3_ = new StatusPanel(client);
+  frame3_->move(304, 168);
+  buildMenus();
+
+  timer1_ = new QTimer(this);
+  timer1_->setObjectName("Timer1");
+  timer1_->setInterval(1);
+  connect(timer1_, &QTimer::timeout, this, &frmMain::Timer1_Timer);
+
+  Form_Load();
+
+  setFixedSize(kClientWidth, kClientHeight + menuBar()->sizeHint().height());
+  centreOnScreen(*this);
+  sinceYield_.start();
+  timer1_->start();
+}
+
+frmMain::~frmMain() = default;
+
+QLabel* frmMain::addLabel(QWidget* parent, const char* name, const QString& text, QRect geometry,
+                          Qt::Alignment alignment) {
+  auto* label = new QLabel(text, parent);
+  label->setObjectName(name);
+  label->setGeometry(geometry);
+  label->setAlignment(alignment);
+  label->setTextFormat(Qt::PlainText);
+  return label;
+}
+
+void frmMain::buildSpectrogramPanel(QWidget* client) {
+  picture7_ = addPanel(client, "Picture7", QRect(16, 16, 873, 193), Qt::black);
+  picture8_ = addPanel(picture7_, "Picture8", QRect(55, 31, 802, 130), Qt::white);
+
+  state_.picture = PictureBuffer(0, 0, rgb(21, 21, 21));
+  picture1_ = new PictureBox(state_.picture, picture7_);
+  picture1_->setObjectName("Picture1");
+  picture1_->move(56, 32);
+
+  label6Caption_ = addLabel(picture1_, "Label6(1)", "xxKHz", QRect(1, 57, 30, 13));
+  QFont small = label6Caption_->font();
+  small.setPointSize(7);
+  label6Caption_->setFont(small);
+  setTextColour(label6Caption_, Qt::white);
+  label6Caption_->hide();
+  line13_ = addPanel(picture1_, "Line13", QRect(0, 56, 801, 1), Qt::red);
+  line13_->hide();
+
+  const auto white = [](QLabel* l) {
+    setTextColour(l, Qt::white);
+    return l;
+  };
+  label16_ = white(addLabel(picture7_, "Label16", "", QRect(168, 8, 545, 17), Qt::AlignCenter));
+  label6Top_ = white(addLabel(picture7_, "Label6(0)", "22KHz", QRect(5, 25, 41, 17), Qt::AlignRight | Qt::AlignVCenter));
+  label7_ = white(addLabel(picture7_, "Label7", "0KHz", QRect(5, 152, 41, 17), Qt::AlignRight | Qt::AlignVCenter));
+  label9_ = white(addLabel(picture7_, "Label9", "0:00", QRect(48, 168, 41, 17)));
+  label8_ = white(addLabel(picture7_, "Label8", "0:00", QRect(824, 168, 41, 17), Qt::AlignRight | Qt::AlignVCenter));
+
+  // Tick marks at the ends of the two axes.
+  addPanel(picture7_, "Line1", QRect(50, 31, 5, 1), Qt::white);
+  addPanel(picture7_, "Line2(0)", QRect(50, 160, 5, 1), Qt::white);
+  addPanel(picture7_, "Line3", QRect(55, 161, 1, 5), Qt::white);
+  addPanel(picture7_, "Line4", QRect(856, 161, 1, 5), Qt::white);
+}
+
+void frmMain::buildGraphPanel(QWidget* client) {
+  auto* picture6 = new QFrame(client);
+  picture6->setObjectName("Picture6");
+  picture6->setGeometry(16, 224, 449, 183);
+  picture6->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+
+  addPanel(picture6, "Picture4", QRect(2, 2, 445, 6), palette().color(QPalette::Window));
+  addPanel(picture6, "Picture5", QRect(441, 8, 6, 173), palette().color(QPalette::Window));
+  auto* picture2 = addPanel(picture6, "Picture2", QRect(2, 8, 14, 153), palette().color(QPalette::Window));
+  addLabel(picture2, "Label2", "dB", QRect(0, 0, 14, 17), Qt::AlignCenter);
+  auto* picture3 = addPanel(picture6, "Picture3", QRect(16, 161, 425, 20), palette().color(QPalette::Window));
+  addLabel(picture3, "Label3", "Frequency Range", QRect(60, 2, 305, 17), Qt::AlignCenter);
+  label4_ = addLabel(picture3, "Label4", "22KHz", QRect(4, 2, 50, 17));
+  label5_ = addLabel(picture3, "Label5", "11KHz", QRect(371, 2, 50, 17), Qt::AlignRight | Qt::AlignVCenter);
+
+  series_ = new QLineSeries();
+  series_->setObjectName("series1");
+  chart_ = new QChart();
+  chart_->addSeries(series_);
+  chart_->legend()->hide();
+  chart_->setMargins(QMargins(0, 0, 0, 0));
+  chart_->setBackgroundRoundness(0);
+  axisX_ = new QValueAxis();
+  axisX_->setLabelsVisible(false);
+  auto* axisY = new QValueAxis();
+  axisY->setRange(-100, 0);
+  axisY->setLabelFormat("%d");
+  QFont axisFont = axisY->labelsFont();
+  axisFont.setPointSize(7);
+  axisY->setLabelsFont(axisFont);
+  chart_->addAxis(axisX_, Qt::AlignBottom);
+  chart_->addAxis(axisY, Qt::AlignLeft);
+  series_->attachAxis(axisX_);
+  series_->attachAxis(axisY);
+  auto* view = new QChartView(chart_, picture6);
+  view->setObjectName("MSChart1");
+  view->setGeometry(16, 8, 425, 153);
+  view->setRenderHint(QPainter::Antialiasing);
+}
+
+void frmMain::buildVitals(QWidget* client) {
+  frame1_ = new QGroupBox("Vitals", client);
+  frame1_->setObjectName("Frame1");
+  frame1_->setGeometry(480, 216, 409, 192);
+
+  vitals_ = new QPlainTextEdit(frame1_);
+  vitals_->setObjectName("vitals");
+  vitals_->setGeometry(16, 24, 321, 145);
+  vitals_->setReadOnly(true);
+  vitals_->setLineWrapMode(QPlainTextEdit::NoWrap);
+  vitals_->viewport()->setBackgroundRole(QPalette::Window);
+
+  label17_ = addLabel(frame1_, "Label17", "", QRect(16, 168, 329, 17));
+}
+
+QAction* frmMain::addMenuItem(QMenu* menu, const char* name, const QString& caption) {
+  QAction* action = caption == "-" ? menu->addSeparator() : menu->addAction(caption);
+  action->setObjectName(name);
+  return action;
+}
+
+void frmMain::buildMenus() {
+  QMenu* file = menuBar()->addMenu("File");
+  file->setObjectName("mnuFile");
+  mnuOpen_ = addMenuItem(file, "mnuOpen", "Open File");
+  mnuSave_ = addMenuItem(file, "mnuSave", "Save Spectrogram");
+  mnuSave_->setEnabled(false);
+  addMenuItem(file, "mnuSpacer", "-");
+  mnuExit_ = addMenuItem(file, "mnuExit", "Exit");
+
+  QMenu* options = menuBar()->addMenu("Options");
+  options->setObjectName("mnuOptions");
+  mnuCutoff_ = addMenuItem(options, "mnuCutoff", "Show Frequency Cutoff");
+  mnuCutoff_->setCheckable(true);
+  mnuCutoff_->setEnabled(false);
+  addMenuItem(options, "mnuSpacer3", "-");
+  mnuPrefs_ = addMenuItem(options, "mnuPrefs", "Preferences");
+
+  QMenu* help = menuBar()->addMenu("Help");
+  help->setObjectName("mnuHelp");
+  mnuGuide_ = addMenuItem(help, "mnuGuide", "Sonavue Help");
+  mnuSite_ = addMenuItem(help, "mnuSite", "Sonavue Website");
+  addMenuItem(help, "mnuSpacer2", "-");
+  mnuAbout_ = addMenuItem(help, "mnuAbout", "About Sonavue");
+
+  connect(mnuOpen_, &QAction::triggered, this, &frmMain::mnuOpen_Click);
+  connect(mnuExit_, &QAction::triggered, this, &frmMain::mnuExit_Click);
+}
+
+void frmMain::Form_Load() {
+  state_.audio.samples.assign(1, 0.0);
+  state_.pluginpath = (programFolder() / "Plugins").string();
+  picture1_->resizePicture(picture8_->width() - 2, picture8_->height() - 2);
+  line13_->resize(picture1_->width() + 1, 1);
+  // The palette is built with the state.
+  series_->clear();
+  series_->append(1, -100);
+  axisX_->setRange(1, 1);
+  state_.ctxmenu = detectContextMenu(state_.registry);
+  state_.magdepth = modReg::getsettingnum(state_.registry, "magdepth");
+  state_.cutoffmarker = modReg::getsettingnum(state_.registry, "cutoffmarker");
+  mnuCutoff_->setChecked(state_.cutoffmarker == 1);
+  state_.threading = modReg::getsettingnum(state_.registry, "threading");
+}
+
+void frmMain::Timer1_Timer() {
+  timer1_->stop();
+  const QString commandLine = arguments_.join(' ');
+  if (commandLine.isEmpty()) return;
+  state_.cmdfile = commandLine.toStdString();
+  mnuOpen_Click();
+}
+
+void frmMain::mnuOpen_Click() {}
+
+void frmMain::mnuExit_Click() { close(); }
+
+void frmMain::closeEvent(QCloseEvent* event) {
+  state_.cancelflag = true;
+  event->accept();
+}
+
+void frmMain::showerror(const std::string& title, const std::string& message, std::int32_t icon) {
+  showErrorDialog(this, title, message, icon);
+}
+
+void frmMain::frameon(const std::string& text) {
+  if (mnuOpen_->isEnabled()) {
+    mnuOpen_->setEnabled(false);
+    mnuSave_->setEnabled(false);
+    mnuPrefs_->setEnabled(false);
+  }
+  frame3_->show();
+  frame3_->lblStatus()->setText(QString::fromStdString(text));
+  yield();
+}
+
+void frmMain::frameoff() {
+  frame3_->hide();
+  frame3_->ProgressBar1()->setValue(0);
+  frame3_->lblStatus()->setText(QString());
+  if (!mnuOpen_->isEnabled()) {
+    mnuOpen_->setEnabled(true);
+    mnuSave_->setEnabled(true);
+    mnuPrefs_->setEnabled(true);
+  }
+}
+
+void frmMain::setstatus(const std::string& text) { frame3_->lblStatus()->setText(QString::fromStdString(text)); }
+
+void frmMain::setprogress(int percent) { frame3_->ProgressBar1()->setValue(percent); }
+
+void frmMain::yield() {
+  if (sinceYield_.elapsed() < kYieldIntervalMs) return;
+  QCoreApplication::processEvents();
+  sinceYield_.restart();
+}
+
+void frmMain::cleardisplay() {
+  series_->setVisible(false);
+  picture1_->buffer().Clear();
+  picture1_->update();
+  label6Caption_->hide();
+  line13_->hide();
+  mnuCutoff_->setEnabled(false);
+  vitals_->clear();
+  label17_->clear();
+  label16_->clear();
+  label8_->setText("0:00");
+}
+
+void frmMain::clearvals() { sonavue::clearvals(state_, *this); }
+
+void frmMain::vitalsadd(const std::string& line) {
+  const QString text = QString::fromStdString(line);
+  if (vitals_->toPlainText().isEmpty()) {
+    vitals_->setPlainText(text);
+  } else {
+    vitals_->setPlainText(vitals_->toPlainText() + "\n" + text);
+  }
+}
+
+void frmMain::setlabel(LabelId label, const std::string& text) {
+  QLabel* target = nullptr;
+  switch (label) {
+    case LabelId::Label4: target = label4_; break;
+    case LabelId::Label5: target = label5_; break;
+    case LabelId::Label6: target = label6Top_; break;
+    case LabelId::Label8: target = label8_; break;
+    case LabelId::Label16: target = label16_; break;
+  }
+  target->setText(QString::fromStdString(text));
+}
+
+void frmMain::refreshpicture() { picture1_->repaint(); }
+
+void frmMain::setgraph(const std::vector<double>& rowlevel) {
+  QList<QPointF> points;
+  points.reserve(static_cast<qsizetype>(rowlevel.size()));
+  for (std::size_t i = 0; i < rowlevel.size(); ++i) points.append(QPointF(static_cast<double>(i + 1), rowlevel[i]));
+  series_->replace(points);
+  axisX_->setRange(1, std::max<double>(2, static_cast<double>(rowlevel.size())));
+  series_->setVisible(true);
+}
+
+void frmMain::setcutoffmarker(const CutoffMarker& marker) {
+  label6Caption_->move(1, marker.captionTop);
+  label6Caption_->setText(QString::fromStdString(marker.caption));
+  line13_->move(0, marker.row);
+  mnuCutoff_->setEnabled(true);
+  label6Caption_->setVisible(marker.visible);
+  line13_->setVisible(marker.visible);
+}
+
+void frmMain::settiming(const std::string& text) { label17_->setText(QString::fromStdString(text)); }
+
+void frmMain::m_cReadWAV_Progress(std::int32_t lPercentDone, bool&) { setprogress(lPercentDone); }
+
+}  // namespace sonavue

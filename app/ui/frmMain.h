@@ -1,0 +1,111 @@
+#pragma once
+// The main window: the spectrogram with its axes, the magnitude graph, the
+// vitals box, the status panel and the menus. It owns the application state
+// and is the Host of every long operation it starts.
+#include <QElapsedTimer>
+#include <QMainWindow>
+#include <QStringList>
+
+#include "pipeline/AppState.h"
+#include "pipeline/Host.h"
+
+class QAction;
+class QLabel;
+class QFrame;
+class QGroupBox;
+class QPlainTextEdit;
+class QTimer;
+class QLineSeries;
+class QChart;
+class QValueAxis;
+
+namespace sonavue {
+
+class PictureBox;
+class StatusPanel;
+
+class frmMain : public QMainWindow, public Host {
+  Q_OBJECT
+ public:
+  // `arguments` is the command line after the program name.
+  frmMain(Registry& registry, QStringList arguments, QWidget* parent = nullptr);
+  ~frmMain() override;
+
+  AppState& state() { return state_; }
+  PictureBox& picture() { return *picture1_; }
+  StatusPanel& statusPanel() { return *frame3_; }
+  QLineSeries& graphSeries() { return *series_; }
+
+  // Host
+  void showerror(const std::string& title, const std::string& message, std::int32_t icon) override;
+  void frameon(const std::string& text) override;
+  void frameoff() override;
+  void setstatus(const std::string& text) override;
+  void setprogress(int percent) override;
+  void yield() override;
+  void cleardisplay() override;
+  void vitalsadd(const std::string& line) override;
+  void setlabel(LabelId label, const std::string& text) override;
+  void refreshpicture() override;
+  void setgraph(const std::vector<double>& rowlevel) override;
+  void setcutoffmarker(const CutoffMarker& marker) override;
+  void settiming(const std::string& text) override;
+
+  void clearvals();
+  // The stream decoder's progress: moves the bar, leaves the cancel flag alone.
+  void m_cReadWAV_Progress(std::int32_t lPercentDone, bool& bCancel);
+
+ public slots:
+  void mnuOpen_Click();
+  void mnuExit_Click();
+  void Timer1_Timer();
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void buildSpectrogramPanel(QWidget* client);
+  void buildGraphPanel(QWidget* client);
+  void buildVitals(QWidget* client);
+  void buildMenus();
+  void Form_Load();
+  QAction* addMenuItem(class QMenu* menu, const char* name, const QString& caption);
+  QLabel* addLabel(QWidget* parent, const char* name, const QString& text, QRect geometry,
+                   Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter);
+
+  AppState state_;
+  QStringList arguments_;
+  QElapsedTimer sinceYield_;
+
+  QFrame* picture7_ = nullptr;
+  QFrame* picture8_ = nullptr;
+  PictureBox* picture1_ = nullptr;
+  QLabel* label6Caption_ = nullptr;  // Label6(1), the cutoff caption
+  QFrame* line13_ = nullptr;
+  QLabel* label16_ = nullptr;
+  QLabel* label6Top_ = nullptr;      // Label6(0)
+  QLabel* label7_ = nullptr;
+  QLabel* label8_ = nullptr;
+  QLabel* label9_ = nullptr;
+  QLabel* label4_ = nullptr;
+  QLabel* label5_ = nullptr;
+  QChart* chart_ = nullptr;
+  QLineSeries* series_ = nullptr;
+  QValueAxis* axisX_ = nullptr;
+  QGroupBox* frame1_ = nullptr;
+  QPlainTextEdit* vitals_ = nullptr;
+  QLabel* label17_ = nullptr;
+  StatusPanel* frame3_ = nullptr;
+  QTimer* timer1_ = nullptr;
+
+  QAction* mnuOpen_ = nullptr;
+  QAction* mnuSave_ = nullptr;
+  QAction* mnuExit_ = nullptr;
+  QAction* mnuCutoff_ = nullptr;
+  QAction* mnuPrefs_ = nullptr;
+  QAction* mnuGuide_ = nullptr;
+  QAction* mnuSite_ = nullptr;
+  QAction* mnuAbout_ = nullptr;
+};
+
+}  // namespace sonavue

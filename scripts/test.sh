@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Builds and runs every test: once in a release build, once under
+# AddressSanitizer and UndefinedBehaviorSanitizer.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/bootstrap.sh
+
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
+
+for tree in release sanitize; do
+  scripts/build.sh "$tree"
+  dir=build; [ "$tree" = sanitize ] && dir=build-asan
+  echo "== tests ($tree) =="
+  ctest --test-dir "$dir" --output-on-failure -j2 --timeout 600
+done
