@@ -1,14 +1,17 @@
 #!/usr/bin/env bash
-# Builds the program and runs it. With a display: the window. Without one:
-# the window on Qt's offscreen platform for a few seconds, to show that it starts.
+# Builds the program and runs it on the bundled sample (or on the files given).
+# With a display: the window. Without one: says so and prints the
+# command-line report of the same files.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/bootstrap.sh
 scripts/build.sh release >/dev/null
 
+files=("$@")
+[ ${#files[@]} -gt 0 ] || files=(samples/lowpass-16k.wav)
+
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
-  exec build/bin/sonavue "$@"
+  exec build/bin/sonavue "${files[@]}"
 fi
-echo "No display found: starting the window on the offscreen platform for 5 seconds." >&2
-QT_QPA_PLATFORM=offscreen timeout 5 build/bin/sonavue "$@" || [ $? -eq 124 ]
-echo "The window started and ran without a display." >&2
+echo "No display found: printing the sonavue-cli report instead of opening the window." >&2
+exec build/bin/sonavue-cli "${files[@]}"

@@ -15,6 +15,15 @@ inline constexpr std::int32_t kIconError = 32513;
 // The labels around the spectrogram and the graph that the analysis sets.
 enum class LabelId { Label4, Label5, Label6, Label8, Label16 };
 
+// The open dialog as the pipeline sets it up.
+struct OpenDialogRequest {
+  std::string title;
+  std::string filter;            // "Description|patterns|Description|patterns"
+  std::string defaultExtension;
+  std::string initialFolder;     // empty: the dialog's own default
+  bool mustExist = true;         // the file and its path must exist
+};
+
 struct CutoffMarker {
   int row = 0;             // picture row of the line
   int captionTop = 0;      // top edge of the caption, in picture pixels
@@ -22,9 +31,19 @@ struct CutoffMarker {
   bool visible = false;
 };
 
-class Host {
+// A window that shows a spectrogram being built: its progress bar, its
+// message loop and the picture to refresh when the painting is done.
+class SpectrogramWindow {
  public:
-  virtual ~Host() = default;
+  virtual ~SpectrogramWindow() = default;
+  virtual void setprogress(int percent) = 0;
+  // Let pending window messages run.
+  virtual void yield() = 0;
+  virtual void refreshpicture() = 0;
+};
+
+class Host : public SpectrogramWindow {
+ public:
 
   // A modal message: every "#" in the message starts a new line.
   virtual void showerror(const std::string& title, const std::string& message, std::int32_t icon) = 0;
@@ -33,15 +52,16 @@ class Host {
   virtual void frameon(const std::string& text) = 0;
   virtual void frameoff() = 0;
   virtual void setstatus(const std::string& text) = 0;
-  virtual void setprogress(int percent) = 0;
-  // Let pending window messages run.
-  virtual void yield() = 0;
+
+  // Shows the open dialog; the chosen path, or empty when cancelled.
+  virtual std::string askopenfile(const OpenDialogRequest& request) = 0;
+  // The main window goes away (after a close request seen by a long operation).
+  virtual void unloadmain() = 0;
 
   // Empties what the window shows of the last file (the display part of clearvals).
   virtual void cleardisplay() = 0;
   virtual void vitalsadd(const std::string& line) = 0;
   virtual void setlabel(LabelId label, const std::string& text) = 0;
-  virtual void refreshpicture() = 0;
   virtual void setgraph(const std::vector<double>& rowlevel) = 0;
   virtual void setcutoffmarker(const CutoffMarker& marker) = 0;
   virtual void settiming(const std::string& text) = 0;

@@ -5,6 +5,7 @@
 #include <QChart>
 #include <QChartView>
 #include <QCloseEvent>
+#include <QFileDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineSeries>
@@ -14,6 +15,7 @@
 #include <QTimer>
 #include <QValueAxis>
 
+#include "pipeline/OpenPipeline.h"
 #include "platform/Paths.h"
 #include "settings/ContextMenu.h"
 #include "settings/modReg.h"
@@ -48,6 +50,15 @@ void setTextColour(QWidget* widget, const QColor& colour) {
 }
 
 }  // namespace
+
+QStringList qtNameFilters(const std::string& filter) {
+  const QStringList parts = QString::fromStdString(filter).split('|');
+  QStringList filters;
+  for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+    filters << parts[i] + " (" + QString(parts[i + 1]).replace(';', ' ') + ")";
+  }
+  return filters;
+}
 
 frmMain::frmMain(Registry& registry, QStringList arguments, QWidget* parent)
     : QMainWindow(parent), state_(registry), arguments_(std::move(arguments)) {
@@ -215,6 +226,7 @@ void frmMain::buildMenus() {
 
   connect(mnuOpen_, &QAction::triggered, this, &frmMain::mnuOpen_Click);
   connect(mnuExit_, &QAction::triggered, this, &frmMain::mnuExit_Click);
+  connect(mnuCutoff_, &QAction::triggered, this, &frmMain::mnuCutoff_Click);
 }
 
 void frmMain::Form_Load() {
@@ -241,9 +253,17 @@ void frmMain::Timer1_Timer() {
   mnuOpen_Click();
 }
 
-void frmMain::mnuOpen_Click() {}
+void frmMain::mnuOpen_Click() { openfile(state_, *this); }
 
 void frmMain::mnuExit_Click() { close(); }
+
+void frmMain::mnuCutoff_Click() {
+  // The action has already toggled its check mark.
+  state_.cutoffmarker = mnuCutoff_->isChecked() ? 1 : 0;
+  label6Caption_->setVisible(state_.cutoffmarker == 1);
+  line13_->setVisible(state_.cutoffmarker == 1);
+  modReg::savesettingnum(state_.registry, *this, "cutoffmarker", state_.cutoffmarker);
+}
 
 void frmMain::closeEvent(QCloseEvent* event) {
   state_.cancelflag = true;
@@ -285,6 +305,19 @@ void frmMain::yield() {
   QCoreApplication::processEvents();
   sinceYield_.restart();
 }
+
+std::string frmMain::askopenfile(const OpenDialogRequest& request) {
+  QFileDialog dialog(this, QString::fromStdString(request.title), QString::fromStdString(request.initialFolder));
+  dialog.setObjectName("CommonDialog1");
+  dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  dialog.setFileMode(request.mustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+  dialog.setDefaultSuffix(QString::fromStdString(request.defaultExtension));
+  dialog.setNameFilters(qtNameFilters(request.filter));
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+  return dialog.selectedFiles().first().toStdString();
+}
+
+void frmMain::unloadmain() { close(); }
 
 void frmMain::cleardisplay() {
   series_->setVisible(false);

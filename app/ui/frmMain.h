@@ -22,6 +22,10 @@ class QValueAxis;
 namespace sonavue {
 
 class PictureBox;
+
+// "Description|*.a;*.b|..." as the file dialog's name filters ("Description (*.a *.b)").
+QStringList qtNameFilters(const std::string& filter);
+
 class StatusPanel;
 
 class frmMain : public QMainWindow, public Host {
@@ -43,6 +47,8 @@ class frmMain : public QMainWindow, public Host {
   void setstatus(const std::string& text) override;
   void setprogress(int percent) override;
   void yield() override;
+  std::string askopenfile(const OpenDialogRequest& request) override;
+  void unloadmain() override;
   void cleardisplay() override;
   void vitalsadd(const std::string& line) override;
   void setlabel(LabelId label, const std::string& text) override;
@@ -58,6 +64,7 @@ class frmMain : public QMainWindow, public Host {
  public slots:
   void mnuOpen_Click();
   void mnuExit_Click();
+  void mnuCutoff_Click();
   void Timer1_Timer();
 
  protected:

@@ -21,6 +21,11 @@ void RecordingHost::setstatus(const std::string& text) { events.push_back("statu
 
 void RecordingHost::setprogress(int percent) { progress.push_back(percent); }
 
+std::string RecordingHost::askopenfile(const OpenDialogRequest& request) {
+  dialogs.push_back(request);
+  return dialogAnswer;
+}
+
 void RecordingHost::cleardisplay() {
   events.push_back("clear");
   vitals.clear();

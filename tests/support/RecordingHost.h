@@ -21,6 +21,8 @@ class RecordingHost : public Host {
   void setstatus(const std::string& text) override;
   void setprogress(int percent) override;
   void yield() override { ++yields; }
+  std::string askopenfile(const OpenDialogRequest& request) override;
+  void unloadmain() override { events.push_back("unload"); }
   void cleardisplay() override;
   void vitalsadd(const std::string& line) override { vitals.push_back(line); }
   void setlabel(LabelId label, const std::string& text) override;
@@ -29,6 +31,8 @@ class RecordingHost : public Host {
   void setcutoffmarker(const CutoffMarker& m) override { marker = m; }
   void settiming(const std::string& text) override { timing = text; }
 
+  std::string dialogAnswer;                // what the open dialog returns
+  std::vector<OpenDialogRequest> dialogs;  // every request it was shown with
   std::vector<ShownError> errors;
   std::vector<std::string> events;  // frameon/frameoff/status/clear, in order
   std::vector<int> progress;

@@ -1,0 +1,202 @@
+#include "audio/modWave.h"
+
+#include <array>
+#include <cmath>
+#include <cstring>
+#include <new>
+#include <string_view>
+#include <vector>
+
+#include "audio/SampleConversion.h"
+#include "pipeline/AppState.h"
+#include "pipeline/Host.h"
+#include "platform/ByteFile.h"
+
+namespace sonavue {
+namespace {
+
+constexpr std::uint16_t kFormatPcm = 1;
+constexpr std::uint16_t kFormatExtensible = 65534;
+// The tail that every KSDATAFORMAT_SUBTYPE_* GUID shares after its first two bytes.
+constexpr std::array<std::uint8_t, 14> kSubtypeGuidTail = {0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80,
+                                                           0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
+// A streamed file writes this size when it does not know how long its data is.
+constexpr std::uint32_t kUnknownSize = 0xFFFFFFFF;
+
+const char* const kTitleOpen = "Failed to open file";
+const char* const kTitleLoad = "Failed to load file";
+const char* const kNotPcm = "Unsupported WAVE format. Sonavue only supports uncompressed PCM (windows)";
+const char* const kOutOfMemory =
+    "Unable to load file due to lack of available memory#Sonavue is not yet optimized to handle very large audio "
+    "files (>10mins)";
+
+std::uint32_t le32(const std::uint8_t* p) { return static_cast<std::uint32_t>(BytesToLong(p[0], p[1], p[2], p[3])); }
+std::uint16_t le16(const std::uint8_t* p) { return static_cast<std::uint16_t>(BytesToInt(p[0], p[1])); }
+
+std::string_view fourcc(const std::uint8_t* p) { return std::string_view(reinterpret_cast<const char*>(p), 4); }
+
+struct FmtChunk {
+  std::uint16_t tag = 0;
+  std::uint16_t channels = 0;
+  std::uint32_t samplerate = 0;
+  std::uint16_t blockalign = 0;
+  std::uint16_t bits = 0;
+};
+
+// An extensible header whose sub-format is integer PCM and whose samples fill
+// their containers is plain PCM by another name.
+bool isPlainPcmExtensible(ByteFile& file, std::uint32_t chunkSize, const FmtChunk& fmt) {
+  if (chunkSize < 40) return false;
+  std::array<std::uint8_t, 24> ext{};
+  file.read(ext);  // cbSize, valid bits, channel mask, sub-format GUID
+  const std::uint16_t validBits = le16(&ext[2]);
+  return le16(&ext[8]) == kFormatPcm && std::memcmp(&ext[10], kSubtypeGuidTail.data(), kSubtypeGuidTail.size()) == 0 &&
+         validBits == fmt.bits;
+}
+
+bool fail(Host& host, const char* title, const std::string& message) {
+  host.showerror(title, message, kIconExclamation);
+  return false;
+}
+
+}  // namespace
+
+std::int32_t BytesToLong(std::uint8_t b0, std::uint8_t b1, std::uint8_t b2, std::uint8_t b3) {
+  const std::uint32_t v = static_cast<std::uint32_t>(b0) | (static_cast<std::uint32_t>(b1) << 8) |
+                          (static_cast<std::uint32_t>(b2) << 16) | (static_cast<std::uint32_t>(b3) << 24);
+  return static_cast<std::int32_t>(v);
+}
+
+std::int16_t BytesToInt(std::uint8_t b0, std::uint8_t b1) {
+  return static_cast<std::int16_t>(static_cast<std::uint16_t>(b0 | (b1 << 8)));
+}
+
+bool readwavheader(ByteFile& file, WavHeader& header, Host& host) {
+  const std::uint64_t length = file.length();
+  if (length < 45) return fail(host, kTitleOpen, "WAV header not complete. Not a vaild WAV");
+
+  std::array<std::uint8_t, 8> chunk{};
+  file.read(chunk);
+  if (fourcc(chunk.data()) == "RIFF") {
+    std::array<std::uint8_t, 4> type{};
+    file.read(type);
+    if (fourcc(type.data()) != "WAVE") return fail(host, kTitleOpen, "Unsupported WAVE format (bad RIFF type)");
+  }
+
+  bool haveFmt = false;
+  FmtChunk fmt;
+  bool haveData = false;
+  std::uint64_t dataSize = 0;
+  while (true) {
+    const std::uint64_t at = file.position();
+    file.read(chunk);
+    const std::uint32_t size = le32(&chunk[4]);
+    if (fourcc(chunk.data()) == "fmt ") {
+      std::array<std::uint8_t, 16> f{};
+      file.read(f);
+      fmt = FmtChunk{le16(&f[0]), le16(&f[2]), le32(&f[4]), le16(&f[12]), le16(&f[14])};
+      if (fmt.tag == kFormatExtensible && isPlainPcmExtensible(file, size, fmt)) fmt.tag = kFormatPcm;
+      // Samples padded inside wider containers are not plain PCM either.
+      const bool packed = fmt.blockalign == fmt.channels * (fmt.bits / 8);
+      if (fmt.tag != kFormatPcm || !packed) return fail(host, kTitleOpen, kNotPcm);
+      haveFmt = true;
+    } else if (fourcc(chunk.data()) == "data") {
+      header.dataposition = at;
+      haveData = true;
+      dataSize = size == kUnknownSize ? length : size;
+      break;
+    }
+    // Chunks of odd size are followed by a pad byte.
+    std::uint64_t next = at + 8 + size;
+    if ((size & 1) != 0 && next < length) ++next;
+    if (next > length) return fail(host, kTitleOpen, "Unexpected end of file when reading header. Not a vaild WAV");
+    file.seek(next);
+    if (file.atEnd()) break;
+  }
+  if (!haveData || header.dataposition >= length || file.atEnd()) {
+    return fail(host, kTitleOpen, "Unexpected end of file. Not a vaild WAV");
+  }
+  // A header without a usable format would otherwise be divided by.
+  if (!haveFmt || fmt.channels == 0 || fmt.bits == 0 || fmt.samplerate == 0) return fail(host, kTitleOpen, kNotPcm);
+
+  header.channels = static_cast<std::int16_t>(fmt.channels);
+  header.bitspersample = static_cast<std::int16_t>(fmt.bits);
+  header.samplerate = static_cast<std::int32_t>(std::min<std::uint32_t>(fmt.samplerate, INT32_MAX));
+  if (fmt.channels > 2) {
+    return fail(host, kTitleLoad,
+                "Sonavue only supports up to 2 channels#The file selected reports " + std::to_string(fmt.channels) +
+                    " channels");
+  }
+  if (fmt.bits != 16 && fmt.bits != 24) {
+    return fail(host, kTitleLoad,
+                "Sonavue only supports 16bit and 24bit files#The file selected reports " + std::to_string(fmt.bits) +
+                    "bits per sample");
+  }
+  // Whole frames that the file really holds: a size that claims more loads what is there.
+  const std::uint64_t available = std::min<std::uint64_t>(dataSize, length - file.position());
+  header.frames = static_cast<std::int64_t>(available / (fmt.channels * (fmt.bits / 8u)));
+  return true;
+}
+
+bool loadwav(const std::string& path, AppState& state, Host& host) {
+  if (!pathExists(path)) return fail(host, kTitleOpen, "Path does not exist or access denied");
+  ByteFile file;
+  if (!file.open(path)) return fail(host, kTitleOpen, "Path does not exist or access denied");
+  DecodedAudio& audio = state.audio;
+  audio.filelength = static_cast<std::int64_t>(file.length());
+
+  WavHeader header;
+  if (!readwavheader(file, header, host)) return false;
+
+  try {
+    audio.channels = header.channels;
+    audio.bitspersample = header.bitspersample;
+    audio.samplerate = header.samplerate;
+    audio.samplecount = 0;
+    const auto frames = static_cast<std::size_t>(header.frames);
+    audio.samples.assign(frames, 0.0);
+
+    host.setstatus("Loading WAV file...");
+    host.yield();
+
+    const auto channels = static_cast<std::size_t>(header.channels);
+    const auto bytesPerSample = static_cast<std::size_t>(header.bitspersample / 8);
+    std::vector<std::uint8_t> data(frames * channels * bytesPerSample);
+    file.read(data);
+
+    // i counts array elements: sample values for 16 bits, bytes for 24 bits.
+    const double framesTotal = static_cast<double>(frames);
+    std::size_t k = 0;
+    std::size_t threshold = 0;
+    const auto progressAt = [&](std::size_t i, double elementsPerFrame) {
+      if (i < threshold) return;
+      host.setprogress(static_cast<int>(
+          std::nearbyint((static_cast<double>(i) + 1) / static_cast<double>(channels) / framesTotal / elementsPerFrame * 100)));
+      host.yield();
+      threshold += 1000;
+    };
+    if (bytesPerSample == 2) {
+      for (std::size_t i = 0; i < frames * channels; i += channels) {
+        progressAt(i, 1);
+        audio.samples[k++] = sample16(&data[2 * i]);
+      }
+    } else {
+      for (std::size_t i = 0; i + 3 <= data.size(); i += 3 * channels) {
+        progressAt(i, 3);
+        audio.samples[k++] = sample24(&data[i]);
+      }
+    }
+    audio.samples.resize(k + 1);
+    audio.samples[k] = 0.0;
+    host.setstatus("Finished");
+    return true;
+  } catch (const std::bad_alloc&) {
+    audio.samples.assign(1, 0.0);
+    return fail(host, kTitleLoad, kOutOfMemory);
+  } catch (const std::exception& failure) {
+    audio.samples.assign(1, 0.0);
+    return fail(host, kTitleLoad, failure.what());
+  }
+}
+
+}  // namespace sonavue

@@ -1,0 +1,32 @@
+#pragma once
+// The WAV loader: walks a RIFF/WAVE header and loads the first channel of
+// uncompressed 16- or 24-bit PCM into the decoded audio.
+#include <cstdint>
+#include <string>
+
+namespace sonavue {
+
+class ByteFile;
+class Host;
+struct AppState;
+
+struct WavHeader {
+  std::int16_t channels = 0;
+  std::int16_t bitspersample = 0;
+  std::int64_t frames = 0;
+  std::int32_t samplerate = 0;
+  std::uint64_t dataposition = 0;  // offset of the "data" chunk header
+};
+
+// The little-endian integer of the bytes, b0 least significant.
+std::int32_t BytesToLong(std::uint8_t b0, std::uint8_t b1, std::uint8_t b2, std::uint8_t b3);
+std::int16_t BytesToInt(std::uint8_t b0, std::uint8_t b1);
+
+// Walks the header of an open file positioned at its start. On success the
+// file is positioned at the first byte of sample data. Reports its own failures.
+bool readwavheader(ByteFile& file, WavHeader& header, Host& host);
+
+// Loads the file into state.audio; false after a reported failure.
+bool loadwav(const std::string& path, AppState& state, Host& host);
+
+}  // namespace sonavue

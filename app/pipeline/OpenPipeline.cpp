@@ -1,0 +1,78 @@
+#include "pipeline/OpenPipeline.h"
+
+#include <algorithm>
+
+#include "audio/modWave.h"
+#include "pipeline/AppState.h"
+#include "pipeline/Host.h"
+#include "platform/ByteFile.h"
+#include "platform/SteadyClock.h"
+#include "settings/modReg.h"
+
+namespace sonavue {
+namespace {
+
+constexpr char kSeparator = '/';
+
+OpenDialogRequest openDialogRequest(Registry& registry) {
+  OpenDialogRequest request;
+  const std::string lastpath = modReg::getsettingstr(registry, "lastpath");
+  if (!lastpath.empty() && pathExists(lastpath)) request.initialFolder = lastpath;
+  request.mustExist = true;
+  request.title = "Load Audio File";
+  request.defaultExtension = "wav";
+  request.filter = "Supported Types|*.mp3;*.ape;*.flac;*.wav|All Files|*.*";
+  return request;
+}
+
+std::string chooseFile(AppState& state, Host& host) {
+  if (!state.cmdfile.empty()) {
+    std::string path = state.cmdfile;
+    std::erase(path, '"');
+    state.cmdfile.clear();
+    return path;
+  }
+  return host.askopenfile(openDialogRequest(state.registry));
+}
+
+OpenOutcome failed(std::string path) { return {OpenOutcome::Kind::Failed, std::move(path), {}}; }
+
+}  // namespace
+
+std::string fileExtension(const std::string& path) {
+  const auto dot = path.find_last_of('.');
+  std::string ext = dot == std::string::npos ? path : path.substr(dot + 1);
+  std::transform(ext.begin(), ext.end(), ext.begin(),
+                 [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; });
+  return ext;
+}
+
+std::string folderOf(const std::string& path) {
+  const auto last = path.find_last_of(kSeparator);
+  return last == std::string::npos ? std::string() : path.substr(0, last + 1);
+}
+
+OpenOutcome openfile(AppState& state, Host& host, const OpenOptions& options) {
+  const std::string path = chooseFile(state, host);
+  if (path.empty()) return {};
+
+  clearvals(state, host);
+  host.yield();
+  state.loadstart = timeGetTime();
+  if (options.rememberFolder) modReg::savesettingstr(state.registry, host, "lastpath", folderOf(path));
+  state.fileext = fileExtension(path);
+
+  if (state.fileext == "wav") {
+    host.frameon("Loading WAV file...");
+    if (!loadwav(path, state, host)) {
+      host.frameoff();
+      return failed(path);
+    }
+    return {OpenOutcome::Kind::Analysed, path, analyze(path, state, host)};
+  }
+  host.showerror("Failed to open file", "Unsupported file type (" + state.fileext + ")", kIconExclamation);
+  host.frameoff();
+  return failed(path);
+}
+
+}  // namespace sonavue
