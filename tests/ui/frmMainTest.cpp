@@ -15,6 +15,7 @@
 #include "settings/modReg.h"
 #include "support/RecordingHost.h"
 #include "support/TempDir.h"
+#include "support/Tools.h"
 #include "ui/PictureBox.h"
 #include "ui/StatusPanel.h"
 #include "ui/frmMain.h"
@@ -195,16 +196,71 @@ class frmMainTest : public QObject {
     QCOMPARE(s.audio.samples.size(), std::size_t{3});  // the samples stay until a loader replaces them
   }
 
-  void commandLineStartTakesTheWholeArgumentTextOnce() {
-    auto w = makeWindow({"\"/music/my", "song.wav\""});
+  void commandLineStartOpensTheWholeArgumentTextOnce() {
+    const auto wav = *dir_ / "my song.wav";
+    QCOMPARE(test::run("sox -R -n -r 48000 -b 24 -c 1 " + test::quote(wav) + " synth 2 pinknoise vol 0.5 sinc -15k"), 0);
+    test::RecordingHost host;
+    modReg::savesettingnum(*registry_, host, "cutoffmarker", 1);
+    // The shell split the quoted path in two; the program joins and unquotes it.
+    const QString path = QString::fromStdString(wav.string());
+    auto w = makeWindow({"\"" + path.section(' ', 0, 0), path.section(' ', 1) + "\""});
     auto* timer = w->findChild<QTimer*>("Timer1");
-    QVERIFY(timer->isActive());
     QTRY_VERIFY(!timer->isActive());
-    QCOMPARE(w->state().cmdfile, std::string("\"/music/my song.wav\""));
+    QTRY_VERIFY(w->findChild<QLabel*>("Label17")->text().startsWith("Execution Time: Load "));
+
+    QCOMPARE(w->state().cmdfile, std::string());
+    QCOMPARE(w->findChild<QLabel*>("Label16")->text(), QString("my song.wav"));
+    QCOMPARE(w->findChild<QLabel*>("Label8")->text(), QString("00:02"));
+    QCOMPARE(w->findChild<QLabel*>("Label6(0)")->text(), QString("24KHz"));
+    QCOMPARE(w->findChild<QLabel*>("Label5")->text(), QString("12KHz"));
+    const QStringList vitals = w->findChild<QPlainTextEdit*>("vitals")->toPlainText().split('\n');
+    QCOMPARE(vitals.mid(0, 3), QStringList({"Sample Rate: 48KHz", "Channels: 1", "Bits Per Sample: 24"}));
+    QVERIFY(vitals.value(3).startsWith("Size: "));
+    QVERIFY(vitals.value(4).startsWith("Average Bitrate: 1,15"));
+    QVERIFY(w->graphSeries().isVisible());
+    QCOMPARE(w->graphSeries().count(), 64);
+    QVERIFY(w->picture().buffer().GetPixel(400, 127) != rgb(21, 21, 21));
+    // The lowpass at 15 kHz is marked, and the marker shows because the setting says so.
+    auto* line = w->findChild<QWidget*>("Line13");
+    auto* caption = w->findChild<QLabel*>("Label6(1)");
+    QVERIFY(line->isVisible());
+    QVERIFY(caption->text().endsWith("KHz"));
+    const int row = line->y();
+    QVERIFY2(row > 30 && row < 60, qPrintable(QString::number(row)));
+    QCOMPARE(caption->y(), row >= 49 ? row - 13 : row + 1);
+    QVERIFY(action(*w, "mnuCutoff")->isEnabled());
+    QVERIFY(action(*w, "mnuSave")->isEnabled());
+    QVERIFY(!w->statusPanel().isVisible());
+    QCOMPARE(modReg::getsettingstr(*registry_, "lastpath"), dir_->path().string() + "/");
+
+    // Unticking the menu hides the marker and stores the choice; ticking brings it back.
+    action(*w, "mnuCutoff")->trigger();
+    QVERIFY(!line->isVisible());
+    QCOMPARE(modReg::getsettingnum(*registry_, "cutoffmarker"), std::int16_t{0});
+    action(*w, "mnuCutoff")->trigger();
+    QVERIFY(line->isVisible() && caption->isVisible());
+    QCOMPARE(modReg::getsettingnum(*registry_, "cutoffmarker"), std::int16_t{1});
 
     auto idle = makeWindow();
     QTRY_VERIFY(!idle->findChild<QTimer*>("Timer1")->isActive());
-    QCOMPARE(idle->state().cmdfile, std::string());
+    QCOMPARE(idle->findChild<QPlainTextEdit*>("vitals")->toPlainText(), QString());
+  }
+
+  void aFailedOpenReportsAndReturnsToIdle() {
+    auto w = makeWindow();
+    QTRY_VERIFY(!w->findChild<QTimer*>("Timer1")->isActive());
+    w->state().cmdfile = "/nowhere/track.ogg";
+    QString message;
+    onNextModal([&](QWidget& dialog) { message = dialog.findChild<QPlainTextEdit*>("e_desc")->toPlainText(); });
+    w->mnuOpen_Click();
+    QCOMPARE(message, QString("Unsupported file type (ogg)"));
+    QVERIFY(!w->statusPanel().isVisible());
+    QVERIFY(action(*w, "mnuOpen")->isEnabled());
+  }
+
+  void openDialogFiltersReadAsTheToolkitWantsThem() {
+    QCOMPARE(qtNameFilters("Supported Types|*.mp3;*.ape;*.flac;*.wav|All Files|*.*"),
+             QStringList({"Supported Types (*.mp3 *.ape *.flac *.wav)", "All Files (*.*)"}));
   }
 
   void errorDialogShowsTitleIconAndLineBrokenMessage() {

@@ -1,0 +1,114 @@
+// The command-line tool, run as a user would run it.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <nlohmann/json.hpp>
+
+#include "analysis/BmpWriter.h"
+#include "cli/CliOptions.h"
+#include "support/TempDir.h"
+#include "support/Tools.h"
+#include "support/WavBuilder.h"
+
+namespace sonavue {
+namespace {
+
+using namespace test;
+
+struct CliRun {
+  int status = -1;
+  std::vector<std::string> lines;
+};
+
+CliRun runCli(const std::string& args) {
+  CliRun r;
+  FILE* pipe = ::popen((std::string(SONAVUE_CLI) + " " + args + " 2>/dev/null").c_str(), "r");
+  if (pipe == nullptr) return r;
+  std::string line;
+  for (int c; (c = std::fgetc(pipe)) != EOF;) {
+    if (c == '\n') {
+      r.lines.push_back(line);
+      line.clear();
+    } else {
+      line.push_back(static_cast<char>(c));
+    }
+  }
+  const int status = ::pclose(pipe);
+  r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return r;
+}
+
+class SonavueCli : public ::testing::Test {
+ protected:
+  TempDir dir;
+  void makeWav(const std::filesystem::path& path, const std::string& synth) {
+    std::filesystem::create_directories(path.parent_path());
+    ASSERT_EQ(run("sox -R -n -r 44100 -b 16 -c 2 " + quote(path) + " synth " + synth), 0);
+  }
+};
+
+TEST_F(SonavueCli, AFolderGivesOneLinePerFileAndABadFileDoesNotStopTheRest) {
+  makeWav(dir / "music" / "b.wav", "1 pinknoise vol 0.5 sinc -16k");
+  makeWav(dir / "music" / "sub" / "c.wav", "1 sine 440");
+  writeFile(dir / "music" / "a.wav", "RIFF too short");
+  writeFile(dir / "music" / "notes.txt", "not audio");
+  const CliRun r = runCli("--json " + quote(dir / "music"));
+  EXPECT_EQ(r.status, 1);
+  ASSERT_EQ(r.lines.size(), 3u);
+  const auto a = nlohmann::json::parse(r.lines[0]);
+  const auto b = nlohmann::json::parse(r.lines[1]);
+  const auto c = nlohmann::json::parse(r.lines[2]);
+  EXPECT_TRUE(a["file"].get<std::string>().ends_with("music/a.wav"));
+  EXPECT_FALSE(a["ok"]);
+  EXPECT_EQ(a["error"]["title"], "Failed to open file");
+  EXPECT_EQ(a["error"]["message"], "WAV header not complete. Not a vaild WAV");
+  EXPECT_TRUE(b["ok"]);
+  EXPECT_TRUE(b["error"].is_null());
+  EXPECT_EQ(b["vitals"][0], "Sample Rate: 44KHz");
+  EXPECT_EQ(b["labels"]["Label16"], "b.wav");
+  EXPECT_EQ(b["labels"]["Label6"], "22KHz");
+  EXPECT_EQ(b["samplecount"], 44101);
+  EXPECT_EQ(b["ncols"], 796);  // the last frames of a short file do not fit
+  EXPECT_EQ(b["hop"], 55);
+  EXPECT_EQ(b["rowlevel"].size(), 64u);
+  EXPECT_GT(b["cutoffrow"].get<int>(), 20);
+  EXPECT_EQ(b["cutoffcaption"].get<std::string>().substr(0, 2), "16");
+  EXPECT_TRUE(c["file"].get<std::string>().ends_with("sub/c.wav"));
+  EXPECT_TRUE(c["ok"]);
+  EXPECT_FALSE(std::filesystem::exists(dir / "config")) << "the tool writes no settings";
+}
+
+TEST_F(SonavueCli, TextReportAndPictures) {
+  makeWav(dir / "one.wav", "1 pinknoise vol 0.5");
+  const CliRun text = runCli("--magdepth 1 --threading 1 --bmp " + quote(dir / "one.bmp") + " " + quote(dir / "one.wav"));
+  EXPECT_EQ(text.status, 0);
+  ASSERT_GE(text.lines.size(), 6u);
+  EXPECT_EQ(text.lines[0], "== " + (dir / "one.wav").string());
+  EXPECT_EQ(text.lines[1], "Sample Rate: 44KHz");
+  const auto picture = decodeBmp24(readFile(dir / "one.bmp"));
+  ASSERT_TRUE(picture);
+  EXPECT_EQ(picture->width(), 800);
+  EXPECT_EQ(picture->height(), 128);
+
+  makeWav(dir / "two.wav", "1 sine 1000");
+  const CliRun several = runCli("--json --bmp " + quote(dir / "pictures") + " " + quote(dir / "one.wav") + " " +
+                             quote(dir / "two.wav"));
+  EXPECT_EQ(several.status, 0);
+  EXPECT_TRUE(decodeBmp24(readFile(dir / "pictures" / "one.wav.bmp")));
+  EXPECT_TRUE(decodeBmp24(readFile(dir / "pictures" / "two.wav.bmp")));
+}
+
+TEST_F(SonavueCli, UsageErrorsExitWithTwo) {
+  EXPECT_EQ(runCli("").status, 2);
+  EXPECT_EQ(runCli("--threading 2 x.wav").status, 2);
+  EXPECT_EQ(runCli("--frobnicate x.wav").status, 2);
+  EXPECT_EQ(runCli("--bmp").status, 2);
+  std::string error;
+  const auto options = parseCliOptions({"--json", "--", "--odd name.wav"}, error);
+  ASSERT_TRUE(options);
+  EXPECT_EQ(options->files, std::vector<std::string>{"--odd name.wav"});
+}
+
+}  // namespace
+}  // namespace sonavue

@@ -1,0 +1,36 @@
+#pragma once
+// An application state on a settings file of its own, and a recording Host.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "pipeline/AppState.h"
+#include "platform/Registry.h"
+#include "platform/RegistryFileHive.h"
+#include "support/RecordingHost.h"
+#include "support/TempDir.h"
+
+namespace sonavue::test {
+
+class StateFixture : public ::testing::Test {
+ protected:
+  TempDir dir;
+  std::unique_ptr<Registry> registry = std::make_unique<HiveRegistry>(
+      std::make_unique<EmptyHive>(), std::make_unique<RegistryFileHive>(dir / "settings.reg", "HKEY_CURRENT_USER"));
+  AppState state{*registry};
+  RecordingHost host;
+
+  StateFixture() { state.picture = PictureBuffer(800, 128, rgb(21, 21, 21)); }
+
+  std::string file(std::string_view name, std::string_view bytes) {
+    const auto path = dir / name;
+    writeFile(path, bytes);
+    return path.string();
+  }
+  std::string onlyError() const {
+    return host.errors.size() == 1 ? host.errors[0].title + "|" + host.errors[0].message : "errors: " +
+                                         std::to_string(host.errors.size());
+  }
+};
+
+}  // namespace sonavue::test

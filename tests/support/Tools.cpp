@@ -1,0 +1,31 @@
+#include "support/Tools.h"
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+
+namespace sonavue::test {
+
+int run(const std::string& command) {
+  const int status = std::system((command + " >/dev/null 2>&1").c_str());
+  return (status != -1 && WIFEXITED(status)) ? WEXITSTATUS(status) : -1;
+}
+
+std::string quote(const std::filesystem::path& path) {
+  std::string out = "'";
+  for (const char c : path.string()) {
+    if (c == '\'') {
+      out += "'\\''";
+    } else {
+      out.push_back(c);
+    }
+  }
+  return out + "'";
+}
+
+std::filesystem::path corpus() {
+  const char* dir = std::getenv("SONAVUE_CORPUS");
+  return dir ? std::filesystem::path(dir) : std::filesystem::path("../shared/corpus");
+}
+
+}  // namespace sonavue::test
