@@ -1,0 +1,137 @@
+// How long a 10-minute WAV takes from disk to the finished picture, against
+// the floor of reading its bytes. Prints the ratio measured in this run.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <random>
+
+#include "analysis/AnalysisDriver.h"
+#include "audio/modWave.h"
+#include "cli/TerminalHost.h"
+#include "pipeline/AppState.h"
+#include "platform/ByteFile.h"
+#include "platform/Registry.h"
+
+namespace sonavue {
+namespace {
+
+constexpr int kRate = 44100;
+constexpr int kSeconds = 600;
+
+const std::filesystem::path& benchFile() {
+  static const std::filesystem::path path = [] {
+    const auto p = std::filesystem::temp_directory_path() / "sonavue-bench-10min.wav";
+    const std::uint32_t frames = kRate * kSeconds;
+    const std::uint32_t bytes = frames * 4;
+    std::string wav = "RIFF";
+    const auto put32 = [&](std::uint32_t v) {
+      for (int i = 0; i < 4; ++i) wav.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
+    };
+    const auto put16 = [&](std::uint16_t v) {
+      wav.push_back(static_cast<char>(v & 0xFF));
+      wav.push_back(static_cast<char>(v >> 8));
+    };
+    put32(36 + bytes);
+    wav += "WAVEfmt ";
+    put32(16);
+    put16(1);
+    put16(2);
+    put32(kRate);
+    put32(kRate * 4);
+    put16(4);
+    put16(16);
+    wav += "data";
+    put32(bytes);
+    std::mt19937 gen(7);
+    std::normal_distribution<double> noise(0, 3000);
+    for (std::uint32_t i = 0; i < frames; ++i) {
+      const auto v = static_cast<std::int16_t>(std::clamp(noise(gen), -32768.0, 32767.0));
+      put16(static_cast<std::uint16_t>(v));
+      put16(static_cast<std::uint16_t>(v));
+    }
+    std::ofstream(p, std::ios::binary).write(wav.data(), static_cast<std::streamsize>(wav.size()));
+    return p;
+  }();
+  return path;
+}
+
+struct Fixture {
+  std::unique_ptr<Registry> registry = std::make_unique<HiveRegistry>(std::make_unique<EmptyHive>(),
+                                                                      std::make_unique<EmptyHive>());
+  AppState state{*registry};
+  TerminalHost host{false};
+  Fixture() {
+    state.picture = PictureBuffer(800, 128, rgb(21, 21, 21));
+    state.fileext = "wav";
+  }
+};
+
+// The floor: the file's bytes read into memory in one request.
+void ReadBytes(benchmark::State& s) {
+  for (auto _ : s) {
+    ByteFile file;
+    file.open(benchFile());
+    std::vector<std::uint8_t> bytes(file.length());
+    file.read(bytes);
+    benchmark::DoNotOptimize(bytes.data());
+  }
+}
+
+void LoadWav(benchmark::State& s) {
+  Fixture f;
+  for (auto _ : s) benchmark::DoNotOptimize(loadwav(benchFile().string(), f.state, f.host));
+}
+
+void MkSpec800(benchmark::State& s) {
+  Fixture f;
+  loadwav(benchFile().string(), f.state, f.host);
+  f.state.audio.samplecount = static_cast<std::int64_t>(f.state.audio.samples.size());
+  for (auto _ : s) {
+    MkSpec(f.state.picture, 256, 800, f.state.audio.samples, f.state.audio.samplecount, f.state.palette,
+           s.range(0) == 1, f.host);
+  }
+}
+
+void Analyze(benchmark::State& s) {
+  Fixture f;
+  loadwav(benchFile().string(), f.state, f.host);
+  for (auto _ : s) benchmark::DoNotOptimize(analyze(benchFile().string(), f.state, f.host));
+}
+
+BENCHMARK(ReadBytes)->Unit(benchmark::kMillisecond);
+BENCHMARK(LoadWav)->Unit(benchmark::kMillisecond);
+BENCHMARK(MkSpec800)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(Analyze)->Unit(benchmark::kMillisecond);
+
+// Keeps each benchmark's time per iteration so that the ratios can be printed.
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& r : runs) ms[r.benchmark_name()] = r.GetAdjustedRealTime();
+  }
+  std::map<std::string, double> ms;
+};
+
+}  // namespace
+}  // namespace sonavue
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  sonavue::benchFile();
+  sonavue::RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  auto& ms = reporter.ms;
+  if (ms.contains("ReadBytes") && ms.contains("LoadWav") && ms.contains("Analyze")) {
+    std::printf("\nfloor (read bytes) %.1f ms; loadwav %.1f ms; analyze %.1f ms\n", ms["ReadBytes"], ms["LoadWav"],
+                ms["Analyze"]);
+    std::printf("(load + analysis) / floor = %.2f (aim: at most 3)\n", (ms["LoadWav"] + ms["Analyze"]) / ms["ReadBytes"]);
+  }
+  std::filesystem::remove(sonavue::benchFile());
+  benchmark::Shutdown();
+  return 0;
+}
