@@ -13,5 +13,5 @@ for tree in release sanitize; do
   scripts/build.sh "$tree"
   dir=build; [ "$tree" = sanitize ] && dir=build-asan
   echo "== tests ($tree) =="
-  ctest --test-dir "$dir" --output-on-failure -j2 --timeout 600
+  ctest --test-dir "$dir" --output-on-failure -j2 --timeout 300
 done

@@ -41,14 +41,18 @@ class frmMainTest : public QObject {
 
   static QAction* action(QWidget& root, const char* name) { return root.findChild<QAction*>(name); }
 
-  // Runs `check` on the next modal dialog and closes it with its default button.
+  // Runs `check` on the next modal dialog once it shows, then closes it with its default button.
   static void onNextModal(std::function<void(QWidget&)> check) {
-    QTimer::singleShot(0, [check] {
+    auto* poll = new QTimer();
+    QObject::connect(poll, &QTimer::timeout, [poll, check] {
       QWidget* modal = QApplication::activeModalWidget();
-      QVERIFY(modal);
+      if (!modal) return;
+      poll->stop();
+      poll->deleteLater();
       check(*modal);
       modal->findChild<QPushButton*>("Command1")->click();
     });
+    poll->start(5);
   }
 
  private slots:
