@@ -12,6 +12,7 @@
 #include "pipeline/AppState.h"
 #include "pipeline/OpenPipeline.h"
 #include "pipeline/modMisc.h"
+#include "platform/Paths.h"
 #include "platform/Registry.h"
 
 namespace sonavue {
@@ -48,16 +49,41 @@ nlohmann::json report(const std::string& file, const OpenOutcome& outcome, const
   j["ncols"] = a.layout.ncols;
   j["hop"] = a.layout.hop;
   j["load_ms"] = a.loadMs;
+  const FileInfo& info = state.info;
+  j["metadata"] = {{"filelength", state.audio.filelength}, {"tagbytes", info.tagbytes},
+                   {"channelmode", info.channelmode}, {"compressor", info.compressor},
+                   {"xingquality", info.xingquality}, {"lowpass", info.lowpass},
+                   {"origrate", info.origrate}, {"vendor", info.vendor},
+                   {"apeversion", info.apeversion}, {"apelevel", info.apelevel}};
   j["analysis_ms"] = a.analysisMs;
   return j;
 }
 
-void printText(const std::string& file, const OpenOutcome& outcome, const TerminalHost& host) {
+// What the header readers found, for a file that was not analysed.
+void printMetadata(const AppState& state) {
+  const FileInfo& i = state.info;
+  if (state.fileext == "mp3") {
+    std::cout << "Metadata: " << i.channelmode << ", compressor \"" << i.compressor << "\", quality " << i.xingquality
+              << ", lowpass " << i.lowpass << ", original rate \"" << i.origrate << "\", tag bytes " << i.tagbytes
+              << "\n";
+  } else if (state.fileext == "flac") {
+    std::cout << "Metadata: " << state.audio.channels << " channels, " << state.audio.bitspersample
+              << " bits, vendor \"" << i.vendor << "\"\n";
+  } else if (state.fileext == "ape") {
+    std::cout << "Metadata: version " << i.apeversion << ", level \"" << i.apelevel << "\", "
+              << state.audio.channels << " channels, " << state.audio.bitspersample << " bits\n";
+  }
+}
+
+void printText(const std::string& file, const OpenOutcome& outcome, const TerminalHost& host, const AppState& state) {
   std::cout << "== " << file << "\n";
   if (host.error) {
     std::cout << host.error->title << ": " << expandLineBreaks(host.error->message, "\n  ") << "\n";
   }
-  if (outcome.kind != OpenOutcome::Kind::Analysed) return;
+  if (outcome.kind != OpenOutcome::Kind::Analysed) {
+    printMetadata(state);
+    return;
+  }
   for (const std::string& line : host.vitals) std::cout << line << "\n";
   std::cout << "File: " << host.label16 << "  Duration: " << host.label8 << "\n"
             << "Spectrogram: 0KHz to " << host.label6 << "  Graph: " << host.label4 << " to " << host.label5 << "\n"
@@ -75,6 +101,7 @@ int run(const CliOptions& options) {
   const auto registry = openUserRegistry();
   AppState state(*registry);
   state.picture = PictureBuffer(800, 128, rgb(21, 21, 21));
+  state.pluginpath = (programFolder() / "Plugins").string();
   loadNumberSettings(state);
   if (options.threading) state.threading = *options.threading;
   if (options.magdepth) state.magdepth = *options.magdepth;
@@ -99,9 +126,11 @@ int run(const CliOptions& options) {
     }
     allOk = allOk && ok;
     if (options.json) {
-      std::cout << report(file, outcome, host, state).dump() << "\n";
+      // Header texts are bytes from the file: anything that is not UTF-8 is replaced.
+      std::cout << report(file, outcome, host, state).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)
+                << "\n";
     } else {
-      printText(file, outcome, host);
+      printText(file, outcome, host, state);
     }
     std::cout.flush();
   }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "audio/modWave.h"
+#include "metadata/MetadataReaders.h"
 #include "pipeline/AppState.h"
 #include "pipeline/Host.h"
 #include "platform/ByteFile.h"
@@ -37,6 +38,28 @@ std::string chooseFile(AppState& state, Host& host) {
 
 OpenOutcome failed(std::string path) { return {OpenOutcome::Kind::Failed, std::move(path), {}}; }
 
+using MetadataReader = bool (*)(const std::string&, AppState&, Host&);
+
+MetadataReader metadataReaderFor(const std::string& ext) {
+  if (ext == "mp3") return getmetaMP3;
+  if (ext == "flac") return getmetaFLAC;
+  if (ext == "ape") return getmetaAPE;
+  return nullptr;
+}
+
+// MP3, FLAC and APE: the headers first, then the audio through an input plug-in.
+bool compressedRoute(const std::string& path, AppState& state, Host& host, MetadataReader readMetadata) {
+  host.frameon("Decoding to WAV...");
+  if (!readMetadata(path, state, host)) {
+    host.frameoff();
+    return false;
+  }
+  host.showerror("Failed to load input plugin", "Unable to load any input plugins from " + state.pluginpath,
+                 kIconExclamation);
+  host.frameoff();
+  return false;
+}
+
 }  // namespace
 
 std::string fileExtension(const std::string& path) {
@@ -68,6 +91,10 @@ OpenOutcome openfile(AppState& state, Host& host, const OpenOptions& options) {
       host.frameoff();
       return failed(path);
     }
+    return {OpenOutcome::Kind::Analysed, path, analyze(path, state, host)};
+  }
+  if (const MetadataReader reader = metadataReaderFor(state.fileext)) {
+    if (!compressedRoute(path, state, host, reader)) return failed(path);
     return {OpenOutcome::Kind::Analysed, path, analyze(path, state, host)};
   }
   host.showerror("Failed to open file", "Unsupported file type (" + state.fileext + ")", kIconExclamation);

@@ -5,9 +5,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <span>
 #include <string>
 #include <system_error>
+#include <algorithm>
 #include <vector>
 
 namespace sonavue {
@@ -38,6 +40,11 @@ class ByteFile {
   // The byte at `offset`, without moving.
   std::uint8_t byteAt(std::uint64_t offset);
 
+  // The first offset in [from, last] whose byte and the byte after it satisfy
+  // `match` (bytes past the end read as 0); a block at a time, not a call per byte.
+  template <typename Match>
+  std::optional<std::uint64_t> findPair(std::uint64_t from, std::uint64_t last, Match match);
+
  private:
   std::size_t readAt(std::uint64_t offset, std::span<std::uint8_t> out);
   bool fill(std::uint64_t offset);
@@ -51,6 +58,20 @@ class ByteFile {
   std::size_t bufferLength_ = 0;
   std::error_code error_;
 };
+
+template <typename Match>
+std::optional<std::uint64_t> ByteFile::findPair(std::uint64_t from, std::uint64_t last, Match match) {
+  std::vector<std::uint8_t> block(kBufferSize + 1);
+  for (std::uint64_t at = from; at <= last;) {
+    const std::uint64_t count = std::min<std::uint64_t>(kBufferSize, last - at + 1);
+    readAt(at, std::span(block.data(), static_cast<std::size_t>(count) + 1));
+    for (std::size_t i = 0; i < count; ++i) {
+      if (match(block[i], block[i + 1])) return at + i;
+    }
+    at += count;
+  }
+  return std::nullopt;
+}
 
 // True when the path names something that exists and can be reached.
 bool pathExists(const std::filesystem::path& path);

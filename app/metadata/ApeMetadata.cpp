@@ -1,0 +1,79 @@
+// APE (3.98 and later): the descriptor, the version, and the header that
+// follows the descriptor for the compression level, sample width and channels.
+#include <limits>
+#include <string_view>
+
+#include "analysis/NumberText.h"
+#include "metadata/HeaderFile.h"
+#include "metadata/MetadataFailure.h"
+#include "metadata/MetadataReaders.h"
+#include "metadata/modBITIO.h"
+#include "pipeline/AppState.h"
+
+namespace sonavue {
+namespace {
+
+constexpr std::string_view kDescriptor = "01001101010000010100001100100000";  // "MAC "
+constexpr std::int32_t kNewestRefusedVersion = 3970;
+constexpr std::int64_t kHeaderOffset = 52;  // the descriptor's length field is not consulted
+
+// A 16-bit field of the header bit string, stored least significant byte first.
+std::int32_t field16(std::string_view header, std::int64_t offset) {
+  const std::size_t at = static_cast<std::size_t>(offset - kHeaderOffset) * 8 + 1;
+  return BitsToLong(std::string(Mid(header, at + 8, 8)) + std::string(Mid(header, at, 8)));
+}
+
+// A field kept in a signed 16-bit record field; larger values do not fit.
+std::int16_t signed16(std::int32_t v) {
+  if (v > std::numeric_limits<std::int16_t>::max()) throw BitOverflow();
+  return static_cast<std::int16_t>(v);
+}
+
+std::string compressionLevel(std::int32_t level) {
+  switch (level) {
+    case 1000: return "Fast";
+    case 2000: return "Normal";
+    case 3000: return "High";
+    case 4000: return "Extra High";
+    case 5000: return "Insane";
+    default: return {};
+  }
+}
+
+void readApe(ByteFile& file, AppState& state) {
+  HeaderFile f(file);
+  state.audio.filelength = f.length();
+  if (f.bitsAt(0, 4) != kDescriptor) {
+    refuse("This file doesn't appear to be a valid APE file (file descriptor missing)", kTitleLoad);
+  }
+  const std::int32_t version = signed16(BitsToLong(f.bitsAtReversed(4, 2)));
+  state.info.apeversion = static_cast<std::int16_t>(version);
+  if (version <= kNewestRefusedVersion) {
+    refuse("Sonavue only supports APE files newer than version 3.97. The file selected is " +
+               plainNumber(version / 1000.0, NumericLocale::current()) + "#Support for older format files is coming soon",
+           kTitleLoad);
+  }
+  const std::string header = f.bitsAt(kHeaderOffset, 24);
+  state.info.apelevel = compressionLevel(field16(header, 52));
+  if (state.info.apelevel.empty()) refuse("Unable to locate APE header", kTitleLoad);
+  state.audio.bitspersample = field16(header, 68);
+  state.audio.channels = signed16(field16(header, 70));
+  if (state.audio.bitspersample != 16 && state.audio.bitspersample != 24) {
+    refuse("Sonavue only supports 16bit and 24bit files#The file selected reports " +
+               std::to_string(state.audio.bitspersample) + "bits per sample",
+           kTitleLoad);
+  }
+  if (state.audio.channels > 2) {
+    refuse("Sonavue only supports up to 2 channels#The file selected reports " +
+               std::to_string(state.audio.channels) + " channels",
+           kTitleLoad);
+  }
+}
+
+}  // namespace
+
+bool getmetaAPE(const std::string& path, AppState& state, Host& host) {
+  return runReader(path, host, [&](ByteFile& file) { readApe(file, state); });
+}
+
+}  // namespace sonavue

@@ -1,0 +1,121 @@
+// MP3: the first frame must be MPEG-1 Layer III; the encoder information comes
+// from its Xing/Info tag with the LAME extension, or else from an encoder name
+// near the end of the file.
+#include <string_view>
+
+#include "metadata/HeaderFile.h"
+#include "metadata/MetadataFailure.h"
+#include "metadata/MetadataReaders.h"
+#include "metadata/modBITIO.h"
+#include "pipeline/AppState.h"
+
+namespace sonavue {
+namespace {
+
+constexpr std::string_view kId3 = "010010010100010000110011";
+constexpr std::string_view kSync = "11111111111";
+constexpr std::string_view kMpeg1Layer3 = "1101";
+constexpr std::string_view kXing = "01011000011010010110111001100111";
+constexpr std::string_view kInfo = "01001001011011100110011001101111";
+constexpr std::string_view kAllXingFlags = "1111";
+constexpr std::string_view kId3v1 = "010101000100000101000111";
+constexpr std::int64_t kId3v1Size = 128;
+constexpr std::int64_t kEncoderWindow = 768;
+
+// The 28 bits of an ID3v2 size: the low seven of each of the four size bytes.
+std::int64_t id3v2TagSize(std::string_view header) {
+  std::string size = "0000";
+  for (const std::size_t at : {50, 58, 66, 74}) size += Mid(header, at, 7);
+  return BitsToLong(size);
+}
+
+std::string channelMode(std::string_view bits) {
+  if (bits == "00") return "Stereo";
+  if (bits == "01") return "Joint Stereo";
+  if (bits == "10") return "Dual Channel";
+  return "Mono";
+}
+
+std::string originalRate(std::string_view bits) {
+  if (bits == "00") return "<= 33KHz";
+  if (bits == "01") return "44KHz";
+  if (bits == "10") return "48KHz";
+  return "> 48KHz";
+}
+
+std::string fixedWidth(std::string text) {
+  text.resize(FileInfo::kCompressorWidth, ' ');
+  return text;
+}
+
+// The encoder name near the end of a file whose first frame carries no tag.
+void readTrailingEncoder(HeaderFile& f, AppState& state) {
+  const std::int64_t length = f.length();
+  std::int64_t windowStart = length - kEncoderWindow;
+  if (f.bitsAt(length - kId3v1Size, 3) == kId3v1) {
+    state.info.tagbytes += kId3v1Size;
+    windowStart = length - kId3v1Size - kEncoderWindow;
+  }
+  const std::string window = f.textAt(windowStart, kEncoderWindow);
+  const auto lame = window.find("LAME");
+  state.info.compressor = fixedWidth(lame == std::string::npos ? "unknown" : window.substr(lame, 8));
+}
+
+void readMp3(ByteFile& file, AppState& state) {
+  HeaderFile f(file);
+  FileInfo& info = state.info;
+  const std::int64_t length = f.length();
+  state.audio.filelength = length;
+
+  const std::string id3 = f.bitsAt(0, 10);
+  std::int64_t start = 0;
+  if (Mid(id3, 1, 24) == kId3) {
+    start = id3v2TagSize(id3) + 10;
+    info.tagbytes = start;
+  }
+
+  // The first candidate is always examined; the last one is 20 bytes before the end.
+  const std::int64_t last = std::max(start, length - 20);
+  const auto sync = file.findPair(static_cast<std::uint64_t>(start), static_cast<std::uint64_t>(last),
+                                  [](std::uint8_t a, std::uint8_t b) { return a == 0xFF && (b & 0xE0) == 0xE0; });
+  if (!sync) refuse("Could not sync to first header");
+  const auto c = static_cast<std::int64_t>(*sync);
+  const std::string header = f.bitsAt(c, 4);
+  if (Mid(header, 1, 11) != kSync || Mid(header, 12, 4) != kMpeg1Layer3) {
+    refuse("File is not MPEG 1 Layer 3 (ISO/IEC 11172-3)");
+  }
+  info.channelmode = channelMode(Mid(header, 25, 2));
+  std::int64_t p = c + 4;
+  if (Mid(header, 16, 1) == "0") p += 2;  // a CRC follows the header
+  const std::int64_t expected = p + (info.channelmode == "Mono" ? 17 : 32);
+
+  std::int64_t tag = -1;
+  for (std::int64_t d = expected - 4; d <= expected + 12 && tag < 0; ++d) {
+    const std::string id = f.bitsAt(d, 4);
+    if (id == kXing || id == kInfo) tag = d;
+  }
+  if (tag < 0) {
+    readTrailingEncoder(f, state);
+  } else {
+    if (Mid(f.bitsAt(tag + 4, 4), 29, 4) != kAllXingFlags) {
+      refuse("Unsupported XING flags#Please report this and it will be looked into");
+    }
+    info.xingquality = BitsToLong(f.bitsAt(tag + 116, 4));
+    info.compressor = f.textAt(tag + 120, FileInfo::kCompressorWidth);
+    info.lowpass = f.byteAt(tag + 130);
+    if (info.lowpass == 0) {
+      info.origrate.clear();
+    } else {
+      info.origrate = originalRate(Mid(f.bitsAt(tag + 144, 1), 1, 2));
+    }
+  }
+  state.audio.bitspersample = 16;
+}
+
+}  // namespace
+
+bool getmetaMP3(const std::string& path, AppState& state, Host& host) {
+  return runReader(path, host, [&](ByteFile& file) { readMp3(file, state); });
+}
+
+}  // namespace sonavue
