@@ -1,0 +1,32 @@
+// libFuzzer target for one header reader (chosen at build time): the bytes
+// become a file in memory, and the reader must report or accept it without
+// crashing, hanging or reading out of bounds.
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "audio/modWave.h"
+#include "cli/TerminalHost.h"
+#include "metadata/MetadataReaders.h"
+#include "pipeline/AppState.h"
+#include "platform/Registry.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  static sonavue::HiveRegistry registry(std::make_unique<sonavue::EmptyHive>(), std::make_unique<sonavue::EmptyHive>());
+  const int fd = ::memfd_create("fuzz-input", MFD_CLOEXEC);
+  if (fd < 0) return 0;
+  for (std::size_t done = 0; done < size;) {
+    const ssize_t n = ::write(fd, data + done, size - done);
+    if (n <= 0) break;
+    done += static_cast<std::size_t>(n);
+  }
+  const std::string path = "/proc/self/fd/" + std::to_string(fd);
+  sonavue::AppState state(registry);
+  sonavue::TerminalHost host(false);
+  SONAVUE_FUZZ_READER(path, state, host);
+  ::close(fd);
+  return 0;
+}
