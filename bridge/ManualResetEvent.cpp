@@ -1,0 +1,43 @@
+#include "ManualResetEvent.h"
+
+namespace inbridge {
+
+void ManualResetEvent::set() {
+  {
+    std::lock_guard lock(hub_.mutex);
+    set_ = true;
+  }
+  hub_.changed.notify_all();
+}
+
+void ManualResetEvent::reset() {
+  std::lock_guard lock(hub_.mutex);
+  set_ = false;
+}
+
+bool ManualResetEvent::isSet() const {
+  std::lock_guard lock(hub_.mutex);
+  return set_;
+}
+
+std::optional<std::size_t> ManualResetEvent::waitForFirst(std::initializer_list<ManualResetEvent*> events,
+                                                          std::chrono::milliseconds timeout) {
+  EventHub& hub = (*events.begin())->hub_;
+  std::unique_lock lock(hub.mutex);
+  std::optional<std::size_t> first;
+  const auto anySet = [&] {
+    std::size_t i = 0;
+    for (const ManualResetEvent* e : events) {
+      if (e->set_) {
+        first = i;
+        return true;
+      }
+      ++i;
+    }
+    return false;
+  };
+  hub.changed.wait_for(lock, timeout, anySet);
+  return first;
+}
+
+}  // namespace inbridge

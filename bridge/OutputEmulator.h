@@ -1,0 +1,37 @@
+#pragma once
+// The emulated output module that input plug-ins play into, the hooks the
+// bridge fills into their input-module record, and the state both share with
+// the exports. One of each per process, as plug-ins expect.
+#include <atomic>
+
+#include "PcmRing.h"
+#include "winamp/in2.h"
+
+namespace inbridge {
+
+// What the plug-in passed to the output's Open.
+struct OutputFormat {
+  std::atomic<int> samplerate{0};
+  std::atomic<int> channels{0};
+  std::atomic<int> bitspersample{0};
+  std::atomic<int> bufferms{0};
+  std::atomic<int> prebufferms{0};
+  std::atomic<int> outputopen{0};
+};
+
+struct Output {
+  PcmRing ring;
+  OutputFormat format;
+  Out_Module module{};
+  // The bit rate last reported through SetInfo, in bits per second.
+  std::atomic<int> lastBitRate{128000};
+};
+
+Output& output();
+
+// Clears the output-module record (a new bridge starts from nothing).
+void clearOutputModule();
+// Fills the output-module record and the plug-in's hooks before Play.
+void installOutput(In_Module& plugin);
+
+}  // namespace inbridge

@@ -1,0 +1,235 @@
+// The bridge through its 14 exports, with test plug-ins that decode on
+// threads of their own.
+#include "Inbridge.h"
+
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+
+#include "ToneFormat.h"
+#include "support/TempDir.h"
+#include "support/Tools.h"
+
+namespace {
+
+using sonavue::test::TempDir;
+namespace fs = std::filesystem;
+
+class Inbridge : public ::testing::Test {
+ protected:
+  TempDir plugins;
+  TempDir media;
+
+  ~Inbridge() override { CleanUp(); }
+
+  void install(const char* built, const std::string& as = "") {
+    fs::copy_file(fs::path(TEST_PLUGIN_DIR) / built, plugins / (as.empty() ? std::string(built) : as));
+  }
+  std::string tone(int rate, int channels, int bits, std::int64_t bytes) {
+    const auto p = media / (std::to_string(rate) + "-" + std::to_string(channels) + "-" + std::to_string(bits) + "-" +
+                            std::to_string(bytes) + ".tone");
+    sonavue::test::writeFile(p, "");
+    return p.string();
+  }
+  int initialise() { return Initialise(reinterpret_cast<void*>(0x1234), plugins.path().c_str()); }
+  // Reads to the end of the stream and checks every byte against the pattern of `plugin`.
+  std::int64_t readAll(const char* plugin, std::int64_t from = 0) {
+    const std::uint32_t seed = tone::seedOf(plugin);
+    std::vector<char> buffer(8200);
+    std::int64_t at = from;
+    for (int n; (n = Read(buffer.data(), 9000)) > 0;) {
+      EXPECT_LE(n, 8200);
+      for (int i = 0; i < n; ++i) {
+        if (static_cast<std::uint8_t>(buffer[static_cast<std::size_t>(i)]) != tone::patternByte(seed, at + i)) {
+          ADD_FAILURE() << "byte " << at + i << " differs";
+          return -1;
+        }
+      }
+      at += n;
+    }
+    return at - from;
+  }
+  int stopCalls(const char* plugin) {
+    void* lib = ::dlopen((plugins / plugin).c_str(), RTLD_NOW | RTLD_NOLOAD);
+    if (lib == nullptr) return -1;
+    const auto calls = reinterpret_cast<int (*)()>(::dlsym(lib, "toneStopCalls"));
+    const int n = calls ? calls() : -1;
+    ::dlclose(lib);
+    return n;
+  }
+};
+
+TEST_F(Inbridge, ExportsBeforeInitialiseAndAfterCleanUpDoNothing) {
+  const auto check = [] {
+    char buffer[8200];
+    EXPECT_EQ(OpenStream("/x/a.tone"), 0);
+    EXPECT_EQ(Read(buffer, 8200), 0);
+    EXPECT_EQ(CloseStream(), 1);
+    EXPECT_EQ(GetBufferSize(), 0);
+    EXPECT_EQ(GetPluginCount(), 0);
+    EXPECT_EQ(GetTrackTotalTime(), 0);
+    EXPECT_EQ(GetTrackCurrentTime(), 0);
+    EXPECT_EQ(Seek(50, 101), 0);
+    EXPECT_EQ(GetPercent(), 0);
+    EXPECT_EQ(GetSampleRate(), 0);
+    EXPECT_EQ(GetChannels(), 0);
+    EXPECT_EQ(GetBytesPerSample(), 0);
+    CleanUp();
+  };
+  check();
+  install("in_tone.so");
+  ASSERT_EQ(initialise(), 1);
+  ASSERT_EQ(OpenStream(tone(8000, 1, 16, 100000).c_str()), 1);
+  CleanUp();
+  check();
+}
+
+TEST_F(Inbridge, TheRegistryKeepsOnlyUsablePlugins) {
+  EXPECT_EQ(initialise(), 0);
+  EXPECT_EQ(GetPluginCount(), 0);
+  CleanUp();
+  for (const char* p : {"in_tone.so", "in_noexport.so", "in_norecord.so", "in_nooutput.so"}) install(p);
+  fs::create_directory(plugins / "in_folder.so");
+  sonavue::test::writeFile(plugins / "in_broken.so", "not a library");
+  sonavue::test::writeFile(plugins / "readme.txt", "x");
+  EXPECT_EQ(initialise(), 1);
+  EXPECT_EQ(GetPluginCount(), 1);
+  // A second Initialise without CleanUp registers everything again.
+  EXPECT_EQ(initialise(), 2);
+}
+
+TEST_F(Inbridge, StreamsArriveByteForByteInEveryFormat) {
+  install("in_tone.so");
+  ASSERT_EQ(initialise(), 1);
+  struct Case {
+    int rate, channels, bits;
+    std::int64_t bytes;
+  };
+  for (const Case c : {Case{44100, 2, 16, 3'000'000}, Case{48000, 1, 16, 1'000'002}, Case{96000, 2, 24, 2'400'000},
+                       Case{44100, 1, 24, 900'003}, Case{22050, 2, 16, 0}}) {
+    SCOPED_TRACE(c.bytes);
+    ASSERT_EQ(OpenStream(tone(c.rate, c.channels, c.bits, c.bytes).c_str()), 1);
+    EXPECT_EQ(GetSampleRate(), c.rate);
+    EXPECT_EQ(GetChannels(), c.channels);
+    EXPECT_EQ(GetBytesPerSample(), c.bits / 8);
+    EXPECT_EQ(GetBufferSize(), 9000);
+    const int length = GetTrackTotalTime();
+    EXPECT_EQ(length, (c.bytes * 1000 + c.rate * c.channels * c.bits / 8 - 1) / (c.rate * c.channels * c.bits / 8));
+    EXPECT_EQ(readAll("in_tone.so"), c.bytes);
+    EXPECT_GE(GetPercent(), 0);
+    EXPECT_LE(GetPercent(), 100);
+    EXPECT_EQ(CloseStream(), 1);
+    EXPECT_EQ(GetPercent(), 0);
+  }
+}
+
+TEST_F(Inbridge, CloseStreamSendsStopOnceAndSeekModes) {
+  install("in_tone.so");
+  ASSERT_EQ(initialise(), 1);
+  ASSERT_EQ(OpenStream(tone(44100, 2, 16, 176400 * 10).c_str()), 1);  // ten seconds
+  const int before = stopCalls("in_tone.so");
+  EXPECT_EQ(Seek(150, 101), 9900);  // clamped to 99 %
+  EXPECT_EQ(Seek(500, 102), 500);
+  std::vector<char> buffer(8200);
+  // After a seek the blocks start at the target.
+  EXPECT_EQ(readAll("in_tone.so", 500 * 176400 / 1000), 176400 * 10 - 500 * 176400 / 1000);
+  EXPECT_EQ(Seek(1234, 7), 0);
+  EXPECT_EQ(CloseStream(), 1);
+  EXPECT_EQ(CloseStream(), 1);
+  EXPECT_EQ(stopCalls("in_tone.so"), before + 1);
+}
+
+TEST_F(Inbridge, StoppingInTheMiddleOfALongStream) {
+  install("in_tone.so");
+  ASSERT_EQ(initialise(), 1);
+  ASSERT_EQ(OpenStream(tone(44100, 2, 16, 500'000'000).c_str()), 1);
+  std::vector<char> buffer(8200);
+  for (int i = 0; i < 100; ++i) ASSERT_GT(Read(buffer.data(), 8200), 0);
+  // The writer is waiting for room in the full ring; closing lets it go.
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(CloseStream(), 1);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+  EXPECT_EQ(Read(buffer.data(), 8200), 0);
+}
+
+TEST_F(Inbridge, TheFirstPluginByNameThatClaimsTheFileWins) {
+  install("in_tone.so", "in_b.so");
+  install("in_tone.so", "in_a.so");
+  ASSERT_EQ(initialise(), 2);
+  ASSERT_EQ(OpenStream(tone(8000, 1, 16, 50000).c_str()), 1);
+  EXPECT_EQ(readAll("in_a.so"), 50000);
+}
+
+TEST_F(Inbridge, ExtensionsAreMatchedAsDesigned) {
+  install("in_tone.so");
+  ASSERT_EQ(initialise(), 1);
+  // "ton" is found inside "tone;tne" (a substring is enough); upper case is folded.
+  const std::string upper = (media / "8000-1-16-100.TON").string();
+  sonavue::test::writeFile(upper, "");
+  EXPECT_EQ(OpenStream(upper.c_str()), 1);
+  CloseStream();
+  // Too long after the dot, or no dot at all: taken as "wav", which no plug-in here lists.
+  EXPECT_EQ(OpenStream((media / "8000-1-16-100.tone5").c_str()), 0);
+  EXPECT_EQ(OpenStream("/no/dot/here"), 0);
+}
+
+TEST_F(Inbridge, PluginsThatFailOrHangAreBounded) {
+  install("in_playfails.so");
+  ASSERT_EQ(initialise(), 1);
+  EXPECT_EQ(OpenStream(tone(8000, 1, 16, 1000).c_str()), 0);
+  CleanUp();
+  fs::remove(plugins / "in_playfails.so");
+
+  install("in_neveropens.so");
+  ASSERT_EQ(initialise(), 1);
+  EXPECT_EQ(OpenStream(tone(8000, 1, 16, 1000).c_str()), 0);  // stopped after the time limit
+  EXPECT_EQ(stopCalls("in_neveropens.so"), 1);
+  CleanUp();
+  fs::remove(plugins / "in_neveropens.so");
+
+  install("in_neverends.so");
+  ASSERT_EQ(initialise(), 1);
+  ASSERT_EQ(OpenStream(tone(8000, 1, 16, 1'000'000).c_str()), 1);
+  std::vector<char> buffer(8200);
+  int blocks = 0;
+  while (Read(buffer.data(), 8200) > 0) ++blocks;  // ends when nothing comes within the time limit
+  EXPECT_EQ(blocks, 2);
+}
+
+TEST_F(Inbridge, ManyCyclesLeaveNothingBehind) {
+  install("in_tone.so");
+  std::vector<char> buffer(8200);
+  for (int i = 0; i < 100; ++i) {
+    ASSERT_EQ(initialise(), 1);
+    CleanUp();
+  }
+  ASSERT_EQ(initialise(), 1);
+  for (int i = 0; i < 1000; ++i) {
+    ASSERT_EQ(OpenStream(tone(44100, 2, 16, 4 * (i % 7 + 1) * 1000).c_str()), 1);
+    while (Read(buffer.data(), 8200) > 0) {
+    }
+    ASSERT_EQ(CloseStream(), 1);
+  }
+}
+
+TEST(InbridgeLibrary, ExportsExactlyItsFourteenFunctionsInOrdinalOrder) {
+  FILE* pipe = ::popen(("nm -D --defined-only -n " + sonavue::test::quote(INBRIDGE_LIBRARY)).c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  std::vector<std::string> names;
+  char line[512];
+  while (std::fgets(line, sizeof line, pipe)) {
+    std::string l(line);
+    l.erase(l.find_last_not_of("\r\n") + 1);
+    names.push_back(l.substr(l.find_last_of(' ') + 1));
+  }
+  ::pclose(pipe);
+  EXPECT_EQ(names, (std::vector<std::string>{"Initialise", "CleanUp", "OpenStream", "CloseStream", "Read",
+                                             "GetBufferSize", "GetPluginCount", "GetTrackTotalTime",
+                                             "GetTrackCurrentTime", "Seek", "GetPercent", "GetSampleRate",
+                                             "GetChannels", "GetBytesPerSample"}));
+}
+
+}  // namespace
