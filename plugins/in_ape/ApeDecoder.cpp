@@ -1,0 +1,159 @@
+// Monkey's Audio through FFmpeg's APE decoder: 16- and 24-bit output as
+// stored (8-bit streams widened to 16 bits).
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/channel_layout.h>
+}
+
+#include <cstring>
+#include <vector>
+
+#include "plugins/common/InputModule.h"
+
+namespace plugins {
+namespace {
+
+class ApeDecoder final : public Decoder {
+ public:
+  ~ApeDecoder() override {
+    av_frame_free(&frame_);
+    av_packet_free(&packet_);
+    avcodec_free_context(&codec_);
+    avformat_close_input(&format_ctx_);
+  }
+
+  bool open(const std::string& path) override {
+    if (avformat_open_input(&format_ctx_, path.c_str(), nullptr, nullptr) < 0) return false;
+    if (avformat_find_stream_info(format_ctx_, nullptr) < 0) return false;
+    const AVCodec* codec = nullptr;
+    stream_ = av_find_best_stream(format_ctx_, AVMEDIA_TYPE_AUDIO, -1, -1, &codec, 0);
+    if (stream_ < 0 || codec == nullptr || codec->id != AV_CODEC_ID_APE) return false;
+    codec_ = avcodec_alloc_context3(codec);
+    if (!codec_ || avcodec_parameters_to_context(codec_, format_ctx_->streams[stream_]->codecpar) < 0 ||
+        avcodec_open2(codec_, codec, nullptr) < 0) {
+      return false;
+    }
+    frame_ = av_frame_alloc();
+    packet_ = av_packet_alloc();
+    const int storedBits = codec_->bits_per_raw_sample > 0 ? codec_->bits_per_raw_sample
+                                                            : format_ctx_->streams[stream_]->codecpar->bits_per_coded_sample;
+    if (storedBits > 24) return false;
+    format_ = PcmFormat{codec_->sample_rate, codec_->ch_layout.nb_channels, outputBits(storedBits)};
+    const AVStream* s = format_ctx_->streams[stream_];
+    if (s->duration > 0) length_ = av_rescale_q(s->duration, s->time_base, AVRational{1, codec_->sample_rate});
+    return format_.rate > 0 && format_.channels > 0;
+  }
+
+  PcmFormat format() const override { return format_; }
+  std::int64_t lengthFrames() const override { return length_; }
+
+  std::size_t read(std::uint8_t* out, std::size_t capacity) override {
+    while (pending_.size() - consumed_ < capacity && !ended_) {
+      if (!decodeMore()) ended_ = true;
+    }
+    const std::size_t n = std::min(capacity, pending_.size() - consumed_);
+    std::memcpy(out, pending_.data() + consumed_, n);
+    consumed_ += n;
+    if (consumed_ == pending_.size()) {
+      pending_.clear();
+      consumed_ = 0;
+    }
+    return n;
+  }
+
+  bool seek(std::int64_t frame) override {
+    pending_.clear();
+    consumed_ = 0;
+    ended_ = false;
+    const AVStream* s = format_ctx_->streams[stream_];
+    const std::int64_t ts = av_rescale_q(frame, AVRational{1, codec_->sample_rate}, s->time_base);
+    if (av_seek_frame(format_ctx_, stream_, ts, AVSEEK_FLAG_BACKWARD) < 0) return false;
+    avcodec_flush_buffers(codec_);
+    return true;
+  }
+
+ private:
+  // Decodes the next frame into `pending_`; false at the end or on damage.
+  bool decodeMore() {
+    while (true) {
+      const int received = avcodec_receive_frame(codec_, frame_);
+      if (received == 0) {
+        append(*frame_);
+        av_frame_unref(frame_);
+        return true;
+      }
+      if (received != AVERROR(EAGAIN)) return false;
+      if (flushed_) return false;
+      const int r = av_read_frame(format_ctx_, packet_);
+      if (r < 0) {
+        avcodec_send_packet(codec_, nullptr);  // drain what the decoder holds
+        flushed_ = true;
+        continue;
+      }
+      const bool ours = packet_->stream_index == stream_;
+      const int sent = ours ? avcodec_send_packet(codec_, packet_) : 0;
+      av_packet_unref(packet_);
+      if (sent < 0 && sent != AVERROR(EAGAIN)) return false;
+    }
+  }
+
+  void append(const AVFrame& f) {
+    const int channels = format_.channels;
+    const std::size_t start = pending_.size();
+    pending_.resize(start + static_cast<std::size_t>(f.nb_samples) * static_cast<std::size_t>(format_.frameBytes()));
+    std::uint8_t* out = pending_.data() + start;
+    const auto format = static_cast<AVSampleFormat>(f.format);
+    const bool planar = av_sample_fmt_is_planar(format) != 0;
+    for (int i = 0; i < f.nb_samples; ++i) {
+      for (int c = 0; c < channels; ++c) {
+        const int plane = planar ? c : 0;
+        const int index = planar ? i : i * channels + c;
+        std::int32_t v = 0;
+        int bits = 16;
+        switch (av_get_packed_sample_fmt(format)) {
+          case AV_SAMPLE_FMT_U8:
+            v = static_cast<std::int32_t>(f.extended_data[plane][index]) - 128;
+            bits = 8;
+            break;
+          case AV_SAMPLE_FMT_S16:
+            v = reinterpret_cast<const std::int16_t*>(f.extended_data[plane])[index];
+            break;
+          case AV_SAMPLE_FMT_S32:
+            // 24-bit streams come in the upper bits of 32.
+            v = reinterpret_cast<const std::int32_t*>(f.extended_data[plane])[index] >> 8;
+            bits = 24;
+            break;
+          default:
+            break;
+        }
+        out = putSample(out, v, bits, format_.bits);
+      }
+    }
+  }
+
+  AVFormatContext* format_ctx_ = nullptr;
+  AVCodecContext* codec_ = nullptr;
+  AVFrame* frame_ = nullptr;
+  AVPacket* packet_ = nullptr;
+  int stream_ = -1;
+  PcmFormat format_;
+  std::int64_t length_ = 0;
+  bool ended_ = false;
+  bool flushed_ = false;
+  std::vector<std::uint8_t> pending_;
+  std::size_t consumed_ = 0;
+};
+
+std::unique_ptr<Decoder> makeDecoder() { return std::make_unique<ApeDecoder>(); }
+
+constexpr char kExtensions[] = "ape;mac\0Monkey's Audio Files (*.ape)\0";
+
+}  // namespace
+}  // namespace plugins
+
+PLUGIN_EXPORT In_Module* winampGetInModule2() {
+  av_log_set_level(AV_LOG_QUIET);
+  return plugins::inputModule({"Sonavue Monkey's Audio decoder (FFmpeg)", plugins::kExtensions,
+                               sizeof plugins::kExtensions, plugins::makeDecoder});
+}

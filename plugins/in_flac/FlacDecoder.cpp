@@ -1,0 +1,116 @@
+// FLAC through libFLAC: 16- and 24-bit output as stored (8- and 12-bit
+// streams widened to 16 bits, 20-bit ones to 24), every channel passed through.
+#include <FLAC/stream_decoder.h>
+
+#include <cstring>
+#include <vector>
+
+#include "plugins/common/InputModule.h"
+
+namespace plugins {
+namespace {
+
+class FlacDecoder final : public Decoder {
+ public:
+  ~FlacDecoder() override {
+    if (decoder_) {
+      FLAC__stream_decoder_finish(decoder_);
+      FLAC__stream_decoder_delete(decoder_);
+    }
+  }
+
+  bool open(const std::string& path) override {
+    decoder_ = FLAC__stream_decoder_new();
+    if (!decoder_) return false;
+    FLAC__stream_decoder_set_md5_checking(decoder_, false);
+    if (FLAC__stream_decoder_init_file(decoder_, path.c_str(), &FlacDecoder::onWrite, &FlacDecoder::onMetadata,
+                                       &FlacDecoder::onError, this) != FLAC__STREAM_DECODER_INIT_STATUS_OK) {
+      return false;
+    }
+    if (!FLAC__stream_decoder_process_until_end_of_metadata(decoder_) || !haveInfo_) return false;
+    return format_.rate > 0 && format_.channels > 0 && format_.channels <= 8;
+  }
+
+  PcmFormat format() const override { return format_; }
+  std::int64_t lengthFrames() const override { return length_; }
+
+  std::size_t read(std::uint8_t* out, std::size_t capacity) override {
+    while (pending_.size() - consumed_ < capacity && !ended_) {
+      const auto state = FLAC__stream_decoder_get_state(decoder_);
+      if (state == FLAC__STREAM_DECODER_END_OF_STREAM || state >= FLAC__STREAM_DECODER_OGG_ERROR ||
+          !FLAC__stream_decoder_process_single(decoder_)) {
+        ended_ = true;
+      }
+    }
+    const std::size_t n = std::min(capacity, pending_.size() - consumed_);
+    std::memcpy(out, pending_.data() + consumed_, n);
+    consumed_ += n;
+    if (consumed_ == pending_.size()) {
+      pending_.clear();
+      consumed_ = 0;
+    }
+    return n;
+  }
+
+  bool seek(std::int64_t frame) override {
+    pending_.clear();
+    consumed_ = 0;
+    ended_ = false;
+    if (FLAC__stream_decoder_seek_absolute(decoder_, static_cast<FLAC__uint64>(frame))) return true;
+    // A failed seek leaves the decoder needing a flush before it can go on.
+    FLAC__stream_decoder_flush(decoder_);
+    return false;
+  }
+
+ private:
+  static FLAC__StreamDecoderWriteStatus onWrite(const FLAC__StreamDecoder*, const FLAC__Frame* frame,
+                                                const FLAC__int32* const buffer[], void* self) {
+    auto& d = *static_cast<FlacDecoder*>(self);
+    const unsigned channels = frame->header.channels;
+    const int bits = static_cast<int>(frame->header.bits_per_sample);
+    // A frame that disagrees with the stream's header would garble the output.
+    if (channels != static_cast<unsigned>(d.format_.channels) || bits != d.streamBits_) {
+      return FLAC__STREAM_DECODER_WRITE_STATUS_ABORT;
+    }
+    const std::size_t start = d.pending_.size();
+    d.pending_.resize(start + frame->header.blocksize * static_cast<std::size_t>(d.format_.frameBytes()));
+    std::uint8_t* out = d.pending_.data() + start;
+    for (unsigned i = 0; i < frame->header.blocksize; ++i) {
+      for (unsigned c = 0; c < channels; ++c) out = putSample(out, buffer[c][i], bits, d.format_.bits);
+    }
+    return FLAC__STREAM_DECODER_WRITE_STATUS_CONTINUE;
+  }
+
+  static void onMetadata(const FLAC__StreamDecoder*, const FLAC__StreamMetadata* metadata, void* self) {
+    auto& d = *static_cast<FlacDecoder*>(self);
+    if (metadata->type != FLAC__METADATA_TYPE_STREAMINFO) return;
+    const auto& info = metadata->data.stream_info;
+    d.streamBits_ = static_cast<int>(info.bits_per_sample);
+    d.format_ = PcmFormat{static_cast<int>(info.sample_rate), static_cast<int>(info.channels), outputBits(d.streamBits_)};
+    d.length_ = static_cast<std::int64_t>(info.total_samples);
+    d.haveInfo_ = true;
+  }
+
+  static void onError(const FLAC__StreamDecoder*, FLAC__StreamDecoderErrorStatus, void*) {}
+
+  FLAC__StreamDecoder* decoder_ = nullptr;
+  PcmFormat format_;
+  int streamBits_ = 0;
+  std::int64_t length_ = 0;
+  bool haveInfo_ = false;
+  bool ended_ = false;
+  std::vector<std::uint8_t> pending_;
+  std::size_t consumed_ = 0;
+};
+
+std::unique_ptr<Decoder> makeDecoder() { return std::make_unique<FlacDecoder>(); }
+
+constexpr char kExtensions[] = "flac;fla\0FLAC Files (*.flac)\0";
+
+}  // namespace
+}  // namespace plugins
+
+PLUGIN_EXPORT In_Module* winampGetInModule2() {
+  return plugins::inputModule(
+      {"Sonavue FLAC decoder (libFLAC)", plugins::kExtensions, sizeof plugins::kExtensions, plugins::makeDecoder});
+}

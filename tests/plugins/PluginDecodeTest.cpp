@@ -1,0 +1,181 @@
+// Our input plug-ins through the bridge's exports, compared byte for byte
+// with the reference decoders' output.
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+#include "Inbridge.h"
+#include "support/TempDir.h"
+#include "support/Tools.h"
+
+namespace {
+
+using namespace sonavue::test;
+namespace fs = std::filesystem;
+
+struct Decoded {
+  bool opened = false;
+  int rate = 0;
+  int channels = 0;
+  int bytesPerSample = 0;
+  int lengthMs = 0;
+  std::string pcm;
+};
+
+Decoded decodeThroughBridge(const fs::path& file) {
+  Decoded d;
+  EXPECT_EQ(Initialise(nullptr, PLUGIN_DIR), 3);
+  d.opened = OpenStream(file.c_str()) == 1;
+  if (d.opened) {
+    d.rate = GetSampleRate();
+    d.channels = GetChannels();
+    d.bytesPerSample = GetBytesPerSample();
+    d.lengthMs = GetTrackTotalTime();
+    std::vector<char> block(8200);
+    for (int n; (n = Read(block.data(), 9000)) > 0;) d.pcm.append(block.data(), static_cast<std::size_t>(n));
+    CloseStream();
+  }
+  CleanUp();
+  return d;
+}
+
+// The raw PCM a reference tool writes to `out`.
+std::string reference(const std::string& command, const fs::path& out) {
+  EXPECT_EQ(run("sh -c " + quote(command)), 0) << command;
+  return readFile(out);
+}
+
+// The sample data of a canonical 44-byte-header WAV.
+std::string wavData(const fs::path& wav) { return readFile(wav).substr(44); }
+
+class PluginDecode : public ::testing::Test {
+ protected:
+  TempDir dir;
+  fs::path sox(const std::string& name, const std::string& options) {
+    const auto p = dir / name;
+    EXPECT_EQ(run("sox -R -n " + options + " " + quote(p) + " synth 4 pinknoise vol 0.5 sinc -15k"), 0);
+    return p;
+  }
+  void expectReference(const fs::path& file, const std::string& ref, int bytesPerSample) {
+    const Decoded d = decodeThroughBridge(file);
+    ASSERT_TRUE(d.opened);
+    EXPECT_EQ(d.bytesPerSample, bytesPerSample);
+    EXPECT_EQ(d.pcm.size(), ref.size());
+    EXPECT_TRUE(d.pcm == ref) << "PCM differs from the reference";
+    const std::int64_t frameBytes = d.channels * bytesPerSample;
+    // The length covers the whole stream: its byte budget is never short.
+    EXPECT_GE(static_cast<std::int64_t>(d.lengthMs) * d.rate / 1000 * frameBytes + frameBytes,
+              static_cast<std::int64_t>(ref.size()));
+  }
+};
+
+TEST_F(PluginDecode, LameFilesMatchTheLibmpg123Reference) {
+  const auto wav = sox("src.wav", "-r 44100 -b 16 -c 2");
+  for (const auto& [name, options] : std::vector<std::pair<std::string, std::string>>{
+           {"v2.mp3", "-V2"}, {"cbr.mp3", "-b 128"}, {"mono.mp3", "-m m -b 64"}, {"notag.mp3", "-t -b 192"}}) {
+    SCOPED_TRACE(name);
+    const auto mp3 = dir / name;
+    ASSERT_EQ(run("lame --quiet " + options + " " + quote(wav) + " " + quote(mp3)), 0);
+    expectReference(mp3, reference("mpg123 -q -s " + quote(mp3) + " > " + quote(dir / "ref.raw"), dir / "ref.raw"), 2);
+  }
+  // The ISO streams of the corpus, including free format and changing channel modes.
+  for (const char* name : {"minimp3_iso_compl.mp3", "minimp3_sin1k0db_lame3100_info.mp3"}) {
+    SCOPED_TRACE(name);
+    const auto mp3 = corpus() / "mp3" / name;
+    expectReference(mp3, reference("mpg123 -q -s " + quote(mp3) + " > " + quote(dir / "ref.raw"), dir / "ref.raw"), 2);
+  }
+}
+
+TEST_F(PluginDecode, FlacFilesMatchTheReferenceDecoder) {
+  for (const auto& [name, options, bytes] : std::vector<std::tuple<std::string, std::string, int>>{
+           {"16.flac", "-r 44100 -b 16 -c 2", 2}, {"24.flac", "-r 96000 -b 24 -c 2", 3}, {"mono.flac", "-r 22050 -b 16 -c 1", 2}}) {
+    SCOPED_TRACE(name);
+    const auto wav = sox(name + ".wav", options);
+    const auto flac = dir / name;
+    ASSERT_EQ(run("flac -s -f -o " + quote(flac) + " " + quote(wav)), 0);
+    const auto ref = dir / "ref.raw";
+    expectReference(flac,
+                    reference("flac -s -d -f --force-raw-format --endian=little --sign=signed -o " + quote(ref) + " " +
+                                  quote(flac),
+                              ref),
+                    bytes);
+  }
+  const auto six = corpus() / "flac" / "ietf_subset41_6ch.flac";
+  const Decoded d = decodeThroughBridge(six);
+  ASSERT_TRUE(d.opened);
+  EXPECT_EQ(d.channels, 6);  // passed through
+  EXPECT_EQ(d.pcm.size(), 357223u * 6 * 2);
+}
+
+TEST_F(PluginDecode, ApeFilesMatchTheirReferenceOutput) {
+  for (const char* kind : {"sine_16s", "chirp_16s", "sine_16m", "sine_24s", "noise_16s", "multiframe_16s", "short_16s"}) {
+    for (const char* level : {"c1000", "c2000", "c3000", "c4000", "c5000"}) {
+      const auto ape = corpus() / "ape" / (std::string("ombs_") + kind + "_" + level + ".ape");
+      if (!fs::exists(ape)) continue;
+      SCOPED_TRACE(ape.filename().string());
+      const std::string ref = wavData(corpus() / "ape" / "ref" / (std::string("ombs_") + kind + "_ref.wav"));
+      expectReference(ape, ref, std::string(kind).find("24") != std::string::npos ? 3 : 2);
+    }
+  }
+  const auto ape = corpus() / "ape" / "mediafile_full.ape";
+  expectReference(ape, reference("ffmpeg -loglevel error -y -i " + quote(ape) + " -f s16le " + quote(dir / "f.raw"), dir / "f.raw"), 2);
+}
+
+TEST_F(PluginDecode, DamagedFilesEndTheirStream) {
+  const auto wav = sox("d.wav", "-r 44100 -b 16 -c 2");
+  const auto mp3 = dir / "d.mp3";
+  const auto flac = dir / "d.flac";
+  ASSERT_EQ(run("lame --quiet -V2 " + quote(wav) + " " + quote(mp3)), 0);
+  ASSERT_EQ(run("flac -s -f -o " + quote(flac) + " " + quote(wav)), 0);
+  const std::vector<fs::path> sources = {mp3, flac, corpus() / "ape" / "ombs_chirp_16s_c3000.ape"};
+  for (const auto& source : sources) {
+    const std::string bytes = readFile(source);
+    const std::string ext = source.extension().string();
+    const std::vector<std::pair<std::string, std::string>> damaged = {
+        {"half", bytes.substr(0, bytes.size() / 2)},
+        {"header", bytes.substr(0, std::min<std::size_t>(bytes.size(), 60))},
+        {"empty", ""},
+        {"flipped", [&] {
+           std::string b = bytes;
+           for (std::size_t i = b.size() / 3; i < b.size() / 3 + 4000 && i < b.size(); i += 7) b[i] = static_cast<char>(~b[i]);
+           return b;
+         }()}};
+    for (const auto& [kind, content] : damaged) {
+      SCOPED_TRACE(source.filename().string() + " " + kind);
+      const auto file = dir / (kind + ext);
+      writeFile(file, content);
+      const Decoded d = decodeThroughBridge(file);  // must end, whatever it decodes
+      EXPECT_LE(d.pcm.size(), 4u * 44100 * 2 * 2 + 100000);
+    }
+  }
+  EXPECT_FALSE(decodeThroughBridge(dir / "missing.flac").opened);
+  EXPECT_FALSE(decodeThroughBridge(corpus() / "flac" / "ietf_faulty06_no_streaminfo.flac").opened);
+}
+
+TEST_F(PluginDecode, StopInTheMiddleAndSeekThenRead) {
+  const auto wav = dir / "long.wav";
+  ASSERT_EQ(run("sox -R -n -r 44100 -b 16 -c 2 " + quote(wav) + " synth 120 sine 440"), 0);
+  const auto flac = dir / "long.flac";
+  ASSERT_EQ(run("flac -s -f -o " + quote(flac) + " " + quote(wav)), 0);
+  const std::string pcm = wavData(wav);
+
+  ASSERT_EQ(Initialise(nullptr, PLUGIN_DIR), 3);
+  ASSERT_EQ(OpenStream(flac.c_str()), 1);
+  EXPECT_EQ(GetTrackTotalTime(), 120000);
+  std::vector<char> block(8200);
+  for (int i = 0; i < 50; ++i) ASSERT_GT(Read(block.data(), 9000), 0);
+  EXPECT_EQ(Seek(60000, 102), 60000);
+  std::string after;
+  while (after.size() < 100000) {
+    const int n = Read(block.data(), 9000);
+    ASSERT_GT(n, 0);
+    after.append(block.data(), static_cast<std::size_t>(n));
+  }
+  EXPECT_TRUE(after == pcm.substr(60 * 176400, after.size())) << "the blocks after a seek start at its target";
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(CloseStream(), 1);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+  CleanUp();
+}
+
+}  // namespace
