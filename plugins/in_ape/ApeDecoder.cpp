@@ -9,7 +9,7 @@ extern "C" {
 #include <cstring>
 #include <vector>
 
-#include "plugins/common/InputModule.h"
+#include "plugins/common/Decoders.h"
 
 namespace plugins {
 namespace {
@@ -145,15 +145,8 @@ class ApeDecoder final : public Decoder {
   std::size_t consumed_ = 0;
 };
 
-std::unique_ptr<Decoder> makeDecoder() { return std::make_unique<ApeDecoder>(); }
-
-constexpr char kExtensions[] = "ape;mac\0Monkey's Audio Files (*.ape)\0";
-
 }  // namespace
-}  // namespace plugins
 
-PLUGIN_EXPORT In_Module* winampGetInModule2() {
-  av_log_set_level(AV_LOG_QUIET);
-  return plugins::inputModule({"Sonavue Monkey's Audio decoder (FFmpeg)", plugins::kExtensions,
-                               sizeof plugins::kExtensions, plugins::makeDecoder});
-}
+std::unique_ptr<Decoder> makeApeDecoder() { return std::make_unique<ApeDecoder>(); }
+
+}  // namespace plugins

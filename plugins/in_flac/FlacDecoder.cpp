@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "plugins/common/InputModule.h"
+#include "plugins/common/Decoders.h"
 
 namespace plugins {
 namespace {
@@ -103,14 +103,8 @@ class FlacDecoder final : public Decoder {
   std::size_t consumed_ = 0;
 };
 
-std::unique_ptr<Decoder> makeDecoder() { return std::make_unique<FlacDecoder>(); }
-
-constexpr char kExtensions[] = "flac;fla\0FLAC Files (*.flac)\0";
-
 }  // namespace
-}  // namespace plugins
 
-PLUGIN_EXPORT In_Module* winampGetInModule2() {
-  return plugins::inputModule(
-      {"Sonavue FLAC decoder (libFLAC)", plugins::kExtensions, sizeof plugins::kExtensions, plugins::makeDecoder});
-}
+std::unique_ptr<Decoder> makeFlacDecoder() { return std::make_unique<FlacDecoder>(); }
+
+}  // namespace plugins

@@ -2,7 +2,7 @@
 // the LAME tag allows.
 #include <mpg123.h>
 
-#include "plugins/common/InputModule.h"
+#include "plugins/common/Decoders.h"
 
 namespace plugins {
 namespace {
@@ -65,14 +65,8 @@ class Mpg123Decoder final : public Decoder {
   bool ended_ = false;
 };
 
-std::unique_ptr<Decoder> makeDecoder() { return std::make_unique<Mpg123Decoder>(); }
-
-constexpr char kExtensions[] = "mp3;mp2;mpa\0MPEG Audio Files (*.mp3;*.mp2;*.mpa)\0";
-
 }  // namespace
-}  // namespace plugins
 
-PLUGIN_EXPORT In_Module* winampGetInModule2() {
-  return plugins::inputModule({"Sonavue MPEG audio decoder (libmpg123)", plugins::kExtensions,
-                               sizeof plugins::kExtensions, plugins::makeDecoder});
-}
+std::unique_ptr<Decoder> makeMpg123Decoder() { return std::make_unique<Mpg123Decoder>(); }
+
+}  // namespace plugins

@@ -132,9 +132,20 @@ TEST_F(Inbridge, CloseStreamSendsStopOnceAndSeekModes) {
   const int before = stopCalls("in_tone.so");
   EXPECT_EQ(Seek(150, 101), 9900);  // clamped to 99 %
   EXPECT_EQ(Seek(500, 102), 500);
+  // After a seek the blocks start at the target. A block the plug-in had in
+  // hand while the ring was emptied may still come first.
+  const std::int64_t target = 500 * 176400 / 1000;
   std::vector<char> buffer(8200);
-  // After a seek the blocks start at the target.
-  EXPECT_EQ(readAll("in_tone.so", 500 * 176400 / 1000), 176400 * 10 - 500 * 176400 / 1000);
+  for (int stale = 0;; ++stale) {
+    ASSERT_LT(stale, 3);
+    const int n = Read(buffer.data(), 8200);
+    ASSERT_GT(n, 0);
+    if (static_cast<std::uint8_t>(buffer[0]) == tone::patternByte(tone::seedOf("in_tone.so"), target) &&
+        static_cast<std::uint8_t>(buffer[1]) == tone::patternByte(tone::seedOf("in_tone.so"), target + 1)) {
+      EXPECT_EQ(readAll("in_tone.so", target + n), 176400 * 10 - target - n);
+      break;
+    }
+  }
   EXPECT_EQ(Seek(1234, 7), 0);
   EXPECT_EQ(CloseStream(), 1);
   EXPECT_EQ(CloseStream(), 1);

@@ -1,0 +1,13 @@
+#pragma once
+// The decoders our plug-ins are built on.
+#include <memory>
+
+#include "plugins/common/Decoder.h"
+
+namespace plugins {
+
+std::unique_ptr<Decoder> makeMpg123Decoder();
+std::unique_ptr<Decoder> makeFlacDecoder();
+std::unique_ptr<Decoder> makeApeDecoder();
+
+}  // namespace plugins
