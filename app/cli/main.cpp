@@ -102,6 +102,7 @@ int run(const CliOptions& options) {
   AppState state(*registry);
   state.picture = PictureBuffer(800, 128, rgb(21, 21, 21));
   state.pluginpath = (programFolder() / "Plugins").string();
+  state.bridgeLibrary = (programFolder() / "libInbridge.so").string();
   loadNumberSettings(state);
   if (options.threading) state.threading = *options.threading;
   if (options.magdepth) state.magdepth = *options.magdepth;

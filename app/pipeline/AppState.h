@@ -57,6 +57,7 @@ struct AppState {
   std::string fileext;
   std::string cmdfile;
   std::string pluginpath;
+  std::string bridgeLibrary;  // libInbridge.so beside the program
   std::uint32_t loadstart = 0;
   bool cancelflag = false;
 };

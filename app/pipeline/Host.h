@@ -53,6 +53,9 @@ class Host : public SpectrogramWindow {
   virtual void frameoff() = 0;
   virtual void setstatus(const std::string& text) = 0;
 
+  // The stream decoder's progress after every chunk; the cancel flag is passed
+  // by reference and left alone.
+  virtual void m_cReadWAV_Progress(std::int32_t lPercentDone, bool& /*bCancel*/) { setprogress(lPercentDone); }
   // Shows the open dialog; the chosen path, or empty when cancelled.
   virtual std::string askopenfile(const OpenDialogRequest& request) = 0;
   // The main window goes away (after a close request seen by a long operation).

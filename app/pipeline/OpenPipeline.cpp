@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "audio/cReadWAV.h"
+#include "audio/cWinAmpPlugin.h"
 #include "audio/modWave.h"
 #include "metadata/MetadataReaders.h"
 #include "pipeline/AppState.h"
@@ -54,10 +56,38 @@ bool compressedRoute(const std::string& path, AppState& state, Host& host, Metad
     host.frameoff();
     return false;
   }
-  host.showerror("Failed to load input plugin", "Unable to load any input plugins from " + state.pluginpath,
-                 kIconExclamation);
-  host.frameoff();
-  return false;
+  auto plugin = std::make_unique<cWinAmpPlugin>(state.bridgeLibrary);
+  plugin->Init(state.pluginpath, nullptr);
+  if (plugin->PluginCount() == 0) {
+    plugin.reset();
+    host.showerror("Failed to load input plugin", "Unable to load any input plugins from " + state.pluginpath,
+                   kIconExclamation);
+    host.frameoff();
+    return false;
+  }
+  auto reader = std::make_unique<cReadWAV>(
+      state, host, [&host](std::int32_t percent, bool& cancel) { host.m_cReadWAV_Progress(percent, cancel); });
+  host.setprogress(0);
+  if (!plugin->OpenFile(path)) {
+    plugin.reset();
+    reader.reset();
+    host.showerror("Failed to open file", "Sonavue could not open the target file, input plugin error. ",
+                   kIconExclamation);
+    host.frameoff();
+    return false;
+  }
+  reader->Decode(*plugin);
+  plugin->CloseFile();
+  plugin.reset();  // the bridge shuts down with it
+  if (reader->HasError()) {
+    reader.reset();
+    host.frameoff();
+    return false;
+  }
+  reader.reset();
+  host.setstatus("Waiting for decoder...");
+  host.yield();
+  return true;
 }
 
 }  // namespace

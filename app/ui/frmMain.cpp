@@ -232,6 +232,7 @@ void frmMain::buildMenus() {
 void frmMain::Form_Load() {
   state_.audio.samples.assign(1, 0.0);
   state_.pluginpath = (programFolder() / "Plugins").string();
+  state_.bridgeLibrary = (programFolder() / "libInbridge.so").string();
   picture1_->resizePicture(picture8_->width() - 2, picture8_->height() - 2);
   line13_->resize(picture1_->width() + 1, 1);
   // The palette is built with the state.

@@ -59,7 +59,7 @@ class frmMain : public QMainWindow, public Host {
 
   void clearvals();
   // The stream decoder's progress: moves the bar, leaves the cancel flag alone.
-  void m_cReadWAV_Progress(std::int32_t lPercentDone, bool& bCancel);
+  void m_cReadWAV_Progress(std::int32_t lPercentDone, bool& bCancel) override;
 
  public slots:
   void mnuOpen_Click();
