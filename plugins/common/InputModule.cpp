@@ -36,7 +36,7 @@ Player& player() {
   return p;
 }
 
-bool waitOrStop(std::chrono::milliseconds delay) {
+bool waitOrStop(std::chrono::microseconds delay) {
   std::this_thread::sleep_for(delay);
   return !player().stopping;
 }
@@ -63,7 +63,8 @@ void decodeLoop() {
       continue;
     }
     if (static_cast<std::size_t>(m.outMod->CanWrite()) < blockBytes) {
-      waitOrStop(std::chrono::milliseconds(1));
+      // The reader empties a full ring in far less than a millisecond.
+      waitOrStop(std::chrono::microseconds(200));
       continue;
     }
     const std::size_t n = p.decoder->read(block.data(), blockBytes);
@@ -91,7 +92,10 @@ void decodeLoop() {
 void config(void*) {}
 void about(void*) {}
 void init() {}
-void quit() {}
+void stop();
+
+// A host that unloads without stopping does not leave the thread running.
+void quit() { stop(); }
 int infoBox(const char*, void*) { return 0; }
 int isOurFile(const char*) { return 0; }  // the extension list decides
 
@@ -116,8 +120,6 @@ void getFileInfo(const char* file, char* title, int* length) {
   const auto probe = p.info.makeDecoder();
   *length = probe->open(path) ? lengthMs(probe->lengthFrames(), probe->format().rate) : 0;
 }
-
-void stop();
 
 int play(const char* file) {
   Player& p = player();

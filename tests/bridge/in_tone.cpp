@@ -87,7 +87,12 @@ void init() {
   }
 }
 
-void quit() {}
+void stop();
+
+// A host that unloads without stopping does not leave the thread running.
+void quit() {
+  if (worker.joinable()) stop();
+}
 
 void getFileInfo(const char* file, char* title, int* lengthMs) {
   if (title) std::snprintf(title, 64, "%s", file ? file : "");
