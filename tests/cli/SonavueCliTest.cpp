@@ -99,6 +99,30 @@ TEST_F(SonavueCli, TextReportAndPictures) {
   EXPECT_TRUE(decodeBmp24(readFile(dir / "pictures" / "two.wav.bmp")));
 }
 
+TEST_F(SonavueCli, CompressedFilesShowTheirEncoder) {
+  makeWav(dir / "src.wav", "2 pinknoise vol 0.5 sinc -16k");
+  ASSERT_EQ(run("lame --quiet -V4 " + quote(dir / "src.wav") + " " + quote(dir / "v0.mp3")), 0);
+  ASSERT_EQ(run("sox " + quote(dir / "src.wav") + " -b 24 " + quote(dir / "src24.wav")), 0);
+  ASSERT_EQ(run("flac -s -f -o " + quote(dir / "src24.flac") + " " + quote(dir / "src24.wav")), 0);
+  const CliRun r = runCli("--json " + quote(dir / "v0.mp3") + " " + quote(dir / "src24.flac") + " " +
+                          quote(corpus() / "ape" / "ombs_sine_24s_c2000.ape"));
+  EXPECT_EQ(r.status, 0);
+  ASSERT_EQ(r.lines.size(), 3u);
+  const auto mp3 = nlohmann::json::parse(r.lines[0]);
+  EXPECT_TRUE(mp3["ok"]);
+  const auto vitals = mp3["vitals"].get<std::vector<std::string>>();
+  EXPECT_NE(std::find(vitals.begin(), vitals.end(), "Quality: V4 (medium)"), vitals.end());
+  EXPECT_NE(std::find(vitals.begin(), vitals.end(), "Compressor: LAME3.100"), vitals.end());
+  EXPECT_EQ(mp3["metadata"]["xingquality"], 100 - 10 * 4);  // LAME writes 100 - 10 V
+  const auto flac = nlohmann::json::parse(r.lines[1]);
+  EXPECT_TRUE(flac["ok"]);
+  EXPECT_EQ(flac["bitspersample"], 24);
+  EXPECT_EQ(flac["samplecount"], 2 * 44100 + 1);
+  const auto ape = nlohmann::json::parse(r.lines[2]);
+  EXPECT_TRUE(ape["ok"]);
+  EXPECT_EQ(ape["vitals"].back(), "Compression Level: Normal");
+}
+
 TEST_F(SonavueCli, UsageErrorsExitWithTwo) {
   EXPECT_EQ(runCli("").status, 2);
   EXPECT_EQ(runCli("--threading 2 x.wav").status, 2);

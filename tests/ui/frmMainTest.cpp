@@ -250,6 +250,42 @@ class frmMainTest : public QObject {
     QCOMPARE(idle->findChild<QPlainTextEdit*>("vitals")->toPlainText(), QString());
   }
 
+  void aFlacFileOpensThroughThePlugins() {
+    const auto wav = *dir_ / "tone.wav";
+    const auto flac = *dir_ / "tone.flac";
+    QCOMPARE(test::run("sox -R -n -r 44100 -b 16 -c 2 " + test::quote(wav) + " synth 3 pinknoise vol 0.5 sinc -16k"), 0);
+    QCOMPARE(test::run("flac -s -f -o " + test::quote(flac) + " " + test::quote(wav)), 0);
+    auto w = makeWindow({QString::fromStdString(flac.string())});
+    QTRY_VERIFY(w->findChild<QLabel*>("Label17")->text().startsWith("Execution Time: Load "));
+    const QStringList vitals = w->findChild<QPlainTextEdit*>("vitals")->toPlainText().split('\n');
+    QVERIFY(vitals.value(3).startsWith("Size: "));
+    QVERIFY(vitals.value(3).endsWith("% of original)"));
+    QVERIFY(vitals.value(4).startsWith("Original Size: "));
+    QVERIFY(vitals.last().startsWith("Compressor: libFLAC "));
+    QCOMPARE(w->state().audio.samplecount, std::int64_t{3 * 44100 + 1});
+  }
+
+  void closingTheWindowStopsADecode() {
+    const auto wav = *dir_ / "long.wav";
+    const auto flac = *dir_ / "long.flac";
+    QCOMPARE(test::run("sox -R -n -r 44100 -b 16 -c 2 " + test::quote(wav) + " synth 300 sine 1000"), 0);
+    QCOMPARE(test::run("flac -s -f --fast -o " + test::quote(flac) + " " + test::quote(wav)), 0);
+    auto w = makeWindow({QString::fromStdString(flac.string())});
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+      if (w->statusPanel().lblStatus()->text() == "Decoding to WAV..." && w->statusPanel().ProgressBar1()->value() > 0) {
+        closer.stop();
+        w->close();
+      }
+    });
+    closer.start(1);
+    QTRY_VERIFY_WITH_TIMEOUT(!w->isVisible() && !closer.isActive(), 20000);
+    QVERIFY(w->state().cancelflag);
+    // The decode stopped at its next chunk and nothing was analysed.
+    QTRY_COMPARE(w->findChild<QLabel*>("Label17")->text(), QString());
+    QVERIFY(w->state().audio.samplecount < 300 * 44100);
+  }
+
   void aFailedOpenReportsAndReturnsToIdle() {
     auto w = makeWindow();
     QTRY_VERIFY(!w->findChild<QTimer*>("Timer1")->isActive());
