@@ -9,7 +9,13 @@
 #include <map>
 #include <vector>
 
+#include <sys/resource.h>
+
 #include "Inbridge.h"
+#include "cli/TerminalHost.h"
+#include "pipeline/AppState.h"
+#include "pipeline/OpenPipeline.h"
+#include "platform/Registry.h"
 #include "plugins/common/Decoders.h"
 
 namespace {
@@ -73,6 +79,24 @@ void Bridge(benchmark::State& s, std::string ext) {
   CleanUp();
 }
 
+// Everything "Open File" does, from the path to the finished picture.
+void OpenToPicture(benchmark::State& s, std::string ext) {
+  const fs::path f = file(ext);
+  sonavue::HiveRegistry registry(std::make_unique<sonavue::EmptyHive>(), std::make_unique<sonavue::EmptyHive>());
+  sonavue::AppState state(registry);
+  state.picture = sonavue::PictureBuffer(800, 128, sonavue::rgb(21, 21, 21));
+  state.pluginpath = PLUGIN_DIR;
+  state.bridgeLibrary = INBRIDGE_LIBRARY;
+  sonavue::TerminalHost host(false);
+  for (auto _ : s) {
+    state.cmdfile = f.string();
+    const auto outcome = sonavue::openfile(state, host, sonavue::OpenOptions{.rememberFolder = false});
+    if (outcome.kind != sonavue::OpenOutcome::Kind::Analysed) s.SkipWithError("the file did not open");
+  }
+}
+
+BENCHMARK_CAPTURE(OpenToPicture, mp3, "mp3")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(OpenToPicture, flac, "flac")->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(Bare, mp3, "mp3", plugins::makeMpg123Decoder)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(Bridge, mp3, "mp3")->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(Bare, flac, "flac", plugins::makeFlacDecoder)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -99,8 +123,16 @@ int main(int argc, char** argv) {
   for (const char* ext : {"mp3", "flac", "ape"}) {
     const double bare = reporter.ms[std::string("Bare/") + ext + "/real_time"];
     const double bridge = reporter.ms[std::string("Bridge/") + ext + "/real_time"];
-    if (bare > 0) std::printf("%-4s bridge %.1f ms / bare decoder %.1f ms = %.2f (aim: at most 1.20)\n", ext, bridge, bare, bridge / bare);
+    if (bare > 0 && bridge > 0) std::printf("%-4s bridge %.1f ms / bare decoder %.1f ms = %.2f (aim: at most 1.20)\n", ext, bridge, bare, bridge / bare);
+    const double picture = reporter.ms[std::string("OpenToPicture/") + ext + "/real_time"];
+    if (bare > 0 && picture > 0) {
+      std::printf("%-4s open to picture %.1f ms / bare decoder %.1f ms = %.2f (aim: at most 1.30)\n", ext, picture, bare,
+                  picture / bare);
+    }
   }
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  std::printf("peak memory (resident): %.0f MB\n", static_cast<double>(usage.ru_maxrss) / 1024);
   benchmark::Shutdown();
   return 0;
 }

@@ -1,5 +1,7 @@
 #include "ManualResetEvent.h"
 
+#include <thread>
+
 namespace inbridge {
 
 void ManualResetEvent::set() {
@@ -23,7 +25,6 @@ bool ManualResetEvent::isSet() const {
 std::optional<std::size_t> ManualResetEvent::waitForFirst(std::initializer_list<ManualResetEvent*> events,
                                                           std::chrono::milliseconds timeout) {
   EventHub& hub = (*events.begin())->hub_;
-  std::unique_lock lock(hub.mutex);
   std::optional<std::size_t> first;
   const auto anySet = [&] {
     std::size_t i = 0;
@@ -36,6 +37,13 @@ std::optional<std::size_t> ManualResetEvent::waitForFirst(std::initializer_list<
     }
     return false;
   };
+  // The other side usually answers within microseconds: look a few times
+  // before going to sleep, which costs far more.
+  for (int i = 0; i < 64; ++i) {
+    if (anySet()) return first;
+    std::this_thread::yield();
+  }
+  std::unique_lock lock(hub.mutex);
   hub.changed.wait_for(lock, timeout, anySet);
   return first;
 }

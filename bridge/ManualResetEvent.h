@@ -1,6 +1,7 @@
 #pragma once
 // Manual-reset events: once set, an event stays set until it is reset, and
 // waiting never clears it. Events that are waited on together share one hub.
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <initializer_list>
@@ -30,7 +31,7 @@ class ManualResetEvent {
 
  private:
   EventHub& hub_;
-  bool set_;
+  std::atomic<bool> set_;
 };
 
 }  // namespace inbridge

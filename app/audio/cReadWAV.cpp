@@ -50,6 +50,12 @@ void cReadWAV::decodeChunks(cWinAmpPlugin& plugin) {
   audio.channels = static_cast<std::int16_t>(plugin.Channels());
   audio.samplecount = 0;
   audio.samples.assign(kGrowth + 1, 0.0);
+  // Room for the whole track up front, so that growing in steps does not copy
+  // what is already decoded each time.
+  const double expectedFrames = static_cast<double>(plugin.TrackTotalTime()) * audio.samplerate / 1000;
+  if (expectedFrames > 0 && expectedFrames < 1e9) {
+    audio.samples.reserve(static_cast<std::size_t>(expectedFrames) + 2 * kGrowth);
+  }
 
   const int w = audio.bitspersample;
   if (plugin.BytesPerSample() * 8 != w || (w != 16 && w != 24)) throw WidthMismatch(w, plugin.BytesPerSample() * 8);
