@@ -1,5 +1,6 @@
 #include "platform/Registry.h"
 
+#include "platform/FreedesktopClassesHive.h"
 #include "platform/Paths.h"
 #include "platform/RegistryFileHive.h"
 
@@ -28,7 +29,7 @@ RegResult HiveRegistry::setValue(RootKey root, std::string_view path, std::strin
 RegResult HiveRegistry::deleteKey(RootKey root, std::string_view path) { return hive(root).deleteKey(path); }
 
 std::unique_ptr<Registry> openUserRegistry() {
-  return std::make_unique<HiveRegistry>(std::make_unique<EmptyHive>(),
+  return std::make_unique<HiveRegistry>(std::make_unique<FreedesktopClassesHive>(),
                                         std::make_unique<RegistryFileHive>(settingsFilePath(), "HKEY_CURRENT_USER"));
 }
 

@@ -19,3 +19,40 @@ std::int16_t detectContextMenu(Registry& reg) {
 }
 
 }  // namespace sonavue
+
+namespace sonavue {
+namespace {
+
+std::string classOf(Registry& reg, std::string_view extension) {
+  return modReg::regreadstr(reg, RootKey::ClassesRoot, extension, "").value_or("");
+}
+
+}  // namespace
+
+std::string analyzeCommand(const std::string& programFolder) { return "\"" + programFolder + "/sonavue\" %1"; }
+
+void registerContextMenu(Registry& reg, const std::string& command) {
+  for (const std::string_view ext : kSupportedExtensions) {
+    try {
+      const std::string cls = classOf(reg, ext);
+      if (!cls.empty()) modReg::regwritestr(reg, RootKey::ClassesRoot, analyzeCommandKey(cls), "", command);
+    } catch (const std::exception&) {
+      // The registration is best effort, type by type.
+    }
+  }
+}
+
+void unregisterContextMenu(Registry& reg) {
+  for (const std::string_view ext : kSupportedExtensions) {
+    try {
+      const std::string cls = classOf(reg, ext);
+      if (cls.empty()) continue;
+      reg.deleteKey(RootKey::ClassesRoot, analyzeCommandKey(cls));
+      reg.deleteKey(RootKey::ClassesRoot, analyzeVerbKey(cls));
+    } catch (const std::exception&) {
+      // As for the registration: type by type, whatever fails.
+    }
+  }
+}
+
+}  // namespace sonavue

@@ -11,7 +11,7 @@ PictureBox::PictureBox(PictureBuffer& buffer, QWidget* parent) : QWidget(parent)
 
 void PictureBox::resizePicture(int width, int height) {
   buffer_.resize(width, height);
-  resize(width, height);
+  resize(width + 2 * border_, height + 2 * border_);
   update();
 }
 
@@ -25,8 +25,17 @@ void PictureBox::paintEvent(QPaintEvent*) {
     }
   }
   QPainter painter(this);
-  painter.fillRect(rect(), Qt::black);
-  painter.drawImage(0, 0, image);
+  painter.fillRect(rect(), QColor(static_cast<int>(redOf(buffer_.background())), static_cast<int>(greenOf(buffer_.background())),
+                                  static_cast<int>(blueOf(buffer_.background()))));
+  painter.drawImage(border_, border_, image);
+  if (border_ > 0) {
+    painter.setPen(palette().color(QPalette::Dark));
+    painter.drawLine(0, 0, width() - 1, 0);
+    painter.drawLine(0, 0, 0, height() - 1);
+    painter.setPen(palette().color(QPalette::Light));
+    painter.drawLine(0, height() - 1, width() - 1, height() - 1);
+    painter.drawLine(width() - 1, 0, width() - 1, height() - 1);
+  }
 }
 
 void PictureBox::mouseDoubleClickEvent(QMouseEvent*) { emit doubleClicked(); }

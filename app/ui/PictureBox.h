@@ -14,6 +14,8 @@ class PictureBox : public QWidget {
   PictureBuffer& buffer() { return buffer_; }
   // Gives the buffer this widget's size (clearing it) and shows it.
   void resizePicture(int width, int height);
+  // A sunken border of this many pixels around the picture.
+  void setBorder(int pixels) { border_ = pixels; }
 
  signals:
   void doubleClicked();
@@ -24,6 +26,7 @@ class PictureBox : public QWidget {
 
  private:
   PictureBuffer& buffer_;
+  int border_ = 0;
 };
 
 }  // namespace sonavue

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineSeries>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QTimer>
@@ -22,7 +23,11 @@
 #include "ui/PictureBox.h"
 #include "ui/StatusPanel.h"
 #include "ui/WindowPlacement.h"
+#include "ui/frmAbout.h"
 #include "ui/frmError.h"
+#include "ui/frmPrefs.h"
+#include "ui/frmViewer.h"
+#include "analysis/BmpWriter.h"
 
 namespace sonavue {
 namespace {
@@ -55,7 +60,9 @@ QStringList qtNameFilters(const std::string& filter) {
   const QStringList parts = QString::fromStdString(filter).split('|');
   QStringList filters;
   for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
-    filters << parts[i] + " (" + QString(parts[i + 1]).replace(';', ' ') + ")";
+    const QString patterns = "(" + QString(parts[i + 1]).replace(';', ' ') + ")";
+    // A description that already names its patterns keeps them once.
+    filters << (parts[i].endsWith(patterns) ? parts[i] : parts[i] + " " + patterns);
   }
   return filters;
 }
@@ -227,6 +234,12 @@ void frmMain::buildMenus() {
   connect(mnuOpen_, &QAction::triggered, this, &frmMain::mnuOpen_Click);
   connect(mnuExit_, &QAction::triggered, this, &frmMain::mnuExit_Click);
   connect(mnuCutoff_, &QAction::triggered, this, &frmMain::mnuCutoff_Click);
+  connect(mnuSave_, &QAction::triggered, this, &frmMain::mnuSave_Click);
+  connect(mnuPrefs_, &QAction::triggered, this, &frmMain::mnuPrefs_Click);
+  connect(mnuGuide_, &QAction::triggered, this, &frmMain::mnuGuide_Click);
+  connect(mnuSite_, &QAction::triggered, this, &frmMain::mnuSite_Click);
+  connect(mnuAbout_, &QAction::triggered, this, &frmMain::mnuAbout_Click);
+  connect(picture1_, &PictureBox::doubleClicked, this, &frmMain::Picture1_DblClick);
 }
 
 void frmMain::Form_Load() {
@@ -264,6 +277,50 @@ void frmMain::mnuCutoff_Click() {
   label6Caption_->setVisible(state_.cutoffmarker == 1);
   line13_->setVisible(state_.cutoffmarker == 1);
   modReg::savesettingnum(state_.registry, *this, "cutoffmarker", state_.cutoffmarker);
+}
+
+void frmMain::mnuSave_Click() {
+  QFileDialog dialog(this, "Save Spectrogram");
+  dialog.setObjectName("CommonDialog1");
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setDefaultSuffix("bmp");
+  dialog.setNameFilters(qtNameFilters("Bitmap Files (*.bmp)|*.bmp|All Files (*.*)|*.*"));
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
+  saveSpectrogram(dialog.selectedFiles().first().toStdString());
+}
+
+void frmMain::saveSpectrogram(const std::string& path) {
+  if (const std::error_code ec = writeBmp(path, state_.picture)) {
+    showerror("Failed to save spectrogram", "The picture could not be written to " + path + "#" + ec.message(),
+              kIconExclamation);
+  }
+}
+
+void frmMain::mnuPrefs_Click() {
+  frmPrefs prefs(state_, *this, this);
+  prefs.exec();
+}
+
+void frmMain::mnuGuide_Click() {
+  QMessageBox box(QMessageBox::NoIcon, "Sonavue", "coming soon", QMessageBox::Ok, this);
+  box.setObjectName("mnuGuideMessage");
+  box.exec();
+}
+
+void frmMain::mnuSite_Click() { openWebSite(kWebSite); }
+
+void frmMain::mnuAbout_Click() {
+  frmAbout about(this);
+  about.exec();
+}
+
+frmViewer* frmMain::viewer() const { return viewer_; }
+
+void frmMain::Picture1_DblClick() {
+  // Nothing loaded, or an open that failed before its audio (the record says no samples).
+  if (state_.audio.samples.size() < 2 || state_.audio.samplecount < 1) return;
+  if (!viewer_) viewer_ = new frmViewer(this);
+  viewer_->paint(state_);
 }
 
 void frmMain::closeEvent(QCloseEvent* event) {

@@ -4,10 +4,12 @@
 // and is the Host of every long operation it starts.
 #include <QElapsedTimer>
 #include <QMainWindow>
+#include <QPointer>
 #include <QStringList>
 
 #include "pipeline/AppState.h"
 #include "pipeline/Host.h"
+#include "ui/frmViewer.h"
 
 class QAction;
 class QLabel;
@@ -39,6 +41,7 @@ class frmMain : public QMainWindow, public Host {
   PictureBox& picture() { return *picture1_; }
   StatusPanel& statusPanel() { return *frame3_; }
   QLineSeries& graphSeries() { return *series_; }
+  frmViewer* viewer() const;
 
   // Host
   void showerror(const std::string& title, const std::string& message, std::int32_t icon) override;
@@ -58,6 +61,8 @@ class frmMain : public QMainWindow, public Host {
   void settiming(const std::string& text) override;
 
   void clearvals();
+  // Writes the picture as a bitmap; a failure is reported and leaves no file behind.
+  void saveSpectrogram(const std::string& path);
   // The stream decoder's progress: moves the bar, leaves the cancel flag alone.
   void m_cReadWAV_Progress(std::int32_t lPercentDone, bool& bCancel) override;
 
@@ -65,6 +70,12 @@ class frmMain : public QMainWindow, public Host {
   void mnuOpen_Click();
   void mnuExit_Click();
   void mnuCutoff_Click();
+  void mnuSave_Click();
+  void mnuPrefs_Click();
+  void mnuGuide_Click();
+  void mnuSite_Click();
+  void mnuAbout_Click();
+  void Picture1_DblClick();
   void Timer1_Timer();
 
  protected:
@@ -105,6 +116,7 @@ class frmMain : public QMainWindow, public Host {
   StatusPanel* frame3_ = nullptr;
   QTimer* timer1_ = nullptr;
 
+  QPointer<frmViewer> viewer_;
   QAction* mnuOpen_ = nullptr;
   QAction* mnuSave_ = nullptr;
   QAction* mnuExit_ = nullptr;

@@ -1,4 +1,9 @@
 #include <QAction>
+#include <QCheckBox>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QRadioButton>
+#include <QScreen>
 #include <QApplication>
 #include <QGroupBox>
 #include <QLabel>
@@ -11,11 +16,17 @@
 #include <QTimer>
 #include <QtTest>
 
+#include "analysis/BmpWriter.h"
+#include "platform/FreedesktopClassesHive.h"
 #include "platform/RegistryFileHive.h"
+#include "ui/frmAbout.h"
+#include "ui/frmViewer.h"
 #include "settings/modReg.h"
 #include "support/RecordingHost.h"
 #include "support/TempDir.h"
 #include "support/Tools.h"
+#include "platform/Paths.h"
+#include "ui/Version.h"
 #include "ui/PictureBox.h"
 #include "ui/StatusPanel.h"
 #include "ui/frmMain.h"
@@ -41,19 +52,41 @@ class frmMainTest : public QObject {
 
   static QAction* action(QWidget& root, const char* name) { return root.findChild<QAction*>(name); }
 
-  // Runs `check` on the next modal dialog once it shows, then closes it with its default button.
-  static void onNextModal(std::function<void(QWidget&)> check) {
+  // Runs `check` on the next modal dialog once it shows, then closes it with
+  // the button of that name (no button: `check` closes it).
+  static void onNextModal(std::function<void(QWidget&)> check, const char* button = "Command1") {
     auto* poll = new QTimer();
-    QObject::connect(poll, &QTimer::timeout, [poll, check] {
+    QObject::connect(poll, &QTimer::timeout, [poll, check, button] {
       QWidget* modal = QApplication::activeModalWidget();
       if (!modal) return;
       poll->stop();
       poll->deleteLater();
       check(*modal);
-      modal->findChild<QPushButton*>("Command1")->click();
+      if (QApplication::activeModalWidget() != modal) return;
+      // Also when a check failed: the dialog must not stay open.
+      if (button) {
+        modal->findChild<QPushButton*>(button)->click();
+      } else if (auto* dialog = qobject_cast<QDialog*>(modal)) {
+        dialog->reject();
+      }
     });
     poll->start(5);
   }
+
+  // Windows made from now on see a classes root of their own (temporary data folders).
+  void useClassesRoot() {
+    registry_ = std::make_unique<HiveRegistry>(
+        std::make_unique<FreedesktopClassesHive>(*dir_ / "data-home", std::vector<std::filesystem::path>{*dir_ / "data-dir"}),
+        std::make_unique<RegistryFileHive>(*dir_ / "settings.reg", "HKEY_CURRENT_USER"));
+  }
+
+  std::unique_ptr<frmMain> openedWindow() {
+    auto w = makeWindow({QString::fromStdString(sample())});
+    [&] { QTRY_VERIFY(w->findChild<QLabel*>("Label17")->text().startsWith("Execution Time")); }();
+    return w;
+  }
+
+  static std::string sample() { return std::string(SONAVUE_SOURCE_DIR) + "/samples/lowpass-16k.wav"; }
 
  private slots:
   void init() {
@@ -327,6 +360,156 @@ class frmMainTest : public QObject {
     w->showerror("Failed to load file", "Sonavue only supports up to 2 channels#The file selected reports 6 channels",
                  kIconExclamation);
     QVERIFY(checked);  // showerror returned only after the dialog was closed
+  }
+
+  void preferencesOkStoresAndCancelLeavesAlone() {
+    auto w = makeWindow();
+    onNextModal([](QWidget& prefs) {
+      QCOMPARE(prefs.windowTitle(), QString("Preferences"));
+      QCOMPARE(prefs.size(), QSize(280, 275));
+      QCOMPARE(prefs.findChild<QRadioButton*>("Option1(0)")->text(), QString("Half "));
+      QCOMPARE(prefs.findChild<QRadioButton*>("Option1(1)")->text(), QString("Full "));
+      QVERIFY(prefs.findChild<QRadioButton*>("Option1(0)")->isChecked());
+      QVERIFY(!prefs.findChild<QCheckBox*>("Check1(1)")->isEnabled());
+      QVERIFY(!prefs.findChild<QWidget*>("Combo1")->isEnabled());
+      QCOMPARE(prefs.findChild<QWidget*>("Command1")->geometry(), QRect(184, 240, 89, 25));
+      prefs.findChild<QRadioButton*>("Option1(1)")->setChecked(true);
+      prefs.findChild<QCheckBox*>("Check2")->setChecked(true);
+    });
+    action(*w, "mnuPrefs")->trigger();
+    QCOMPARE(w->state().magdepth, std::int16_t{1});
+    QCOMPARE(w->state().threading, std::int16_t{1});
+    QCOMPARE(modReg::getsettingnum(*registry_, "magdepth"), std::int16_t{1});
+    QCOMPARE(modReg::getsettingnum(*registry_, "threading"), std::int16_t{1});
+
+    onNextModal([](QWidget& prefs) {
+      QVERIFY(prefs.findChild<QRadioButton*>("Option1(1)")->isChecked());  // loaded from the settings
+      QVERIFY(prefs.findChild<QCheckBox*>("Check2")->isChecked());
+      prefs.findChild<QRadioButton*>("Option1(0)")->setChecked(true);
+      prefs.findChild<QCheckBox*>("Check2")->setChecked(false);
+    }, "Command2");
+    action(*w, "mnuPrefs")->trigger();
+    QCOMPARE(w->state().magdepth, std::int16_t{1});
+    QCOMPARE(modReg::getsettingnum(*registry_, "threading"), std::int16_t{1});
+  }
+
+  void theAnalyzeVerbIsADesktopEntry() {
+    std::filesystem::create_directories(*dir_ / "data-dir" / "mime");
+    test::writeFile(*dir_ / "data-dir" / "mime" / "globs2",
+                    "# comment\n50:audio/mpeg:*.mp3\n50:audio/flac:*.flac\n60:audio/x-wav:*.wav\n40:audio/wav:*.wav\n");
+    const auto entry = *dir_ / "data-home" / "applications" / "sonavue-analyze.desktop";
+    useClassesRoot();
+    auto w = makeWindow();
+    QCOMPARE(w->state().ctxmenu, std::int16_t{0});
+    const auto setVerb = [&](bool on) {
+      onNextModal([on](QWidget& prefs) { prefs.findChild<QCheckBox*>("Check1(0)")->setChecked(on); });
+      action(*w, "mnuPrefs")->trigger();
+    };
+    setVerb(true);
+    QCOMPARE(w->state().ctxmenu, std::int16_t{1});
+    const std::string text = test::readFile(entry);
+    QVERIFY2(text.find("MimeType=audio/mpeg;audio/flac;audio/x-wav;\n") != std::string::npos, text.c_str());
+    QVERIFY2(text.find("Exec=\"" + programFolder().string() + "/sonavue\" %f\n") != std::string::npos, text.c_str());
+    // The next start finds the registration; the dialog shows it.
+    auto next = makeWindow();
+    QCOMPARE(next->state().ctxmenu, std::int16_t{1});
+    QCOMPARE(modReg::regreadstr(*registry_, RootKey::ClassesRoot, "audio/flac\\shell\\Analyze\\command", ""),
+             std::optional<std::string>("\"" + programFolder().string() + "/sonavue\" %1"));
+
+    setVerb(false);
+    QVERIFY(!std::filesystem::exists(entry));
+    QCOMPARE(makeWindow()->state().ctxmenu, std::int16_t{0});
+  }
+
+  void theSpectrogramIsSavedAsABitmap() {
+    auto w = openedWindow();
+    const auto target = *dir_ / "picture";
+    onNextModal([&](QWidget& dialog) {
+      auto& files = dynamic_cast<QFileDialog&>(dialog);
+      QCOMPARE(files.windowTitle(), QString("Save Spectrogram"));
+      QCOMPARE(files.defaultSuffix(), QString("bmp"));
+      QCOMPARE(files.nameFilters(), QStringList({"Bitmap Files (*.bmp)", "All Files (*.*)"}));
+      files.selectFile(QString::fromStdString(target.string()));
+      static_cast<QDialog&>(files).accept();
+    }, nullptr);
+    action(*w, "mnuSave")->trigger();
+    const auto saved = decodeBmp24(test::readFile(target.string() + ".bmp"));
+    QVERIFY(saved);
+    QCOMPARE(saved->width(), 800);
+    QVERIFY(saved->pixels() == w->picture().buffer().pixels());
+
+    // A folder in the way: a clear message and no partial file.
+    std::filesystem::create_directory(*dir_ / "taken.bmp");
+    QString message;
+    onNextModal([&](QWidget& error) { message = error.findChild<QPlainTextEdit*>("e_desc")->toPlainText(); });
+    w->saveSpectrogram((*dir_ / "taken.bmp").string());
+    QVERIFY(message.startsWith("The picture could not be written to "));
+    QVERIFY(std::filesystem::is_directory(*dir_ / "taken.bmp"));
+  }
+
+  void theViewerSpansTheScreen() {
+    auto idle = makeWindow();
+    idle->Picture1_DblClick();  // nothing loaded
+    QVERIFY(!idle->viewer());
+
+    auto w = openedWindow();
+    w->Picture1_DblClick();
+    frmViewer* viewer = w->viewer();
+    QVERIFY(viewer);
+    const int screenWidth = QGuiApplication::primaryScreen()->geometry().width();
+    QCOMPARE(viewer->width(), screenWidth);
+    QCOMPARE(viewer->x(), 0);
+    QCOMPARE(viewer->picture().width(), screenWidth + 10);
+    QCOMPARE(viewer->picture().x(), -8);
+    const int inner = screenWidth + 10 - 2 * frmViewer::kBorder;
+    QCOMPARE(viewer->picture().buffer().width(), inner);
+    QCOMPARE(viewer->picture().buffer().height(), 512);
+    QVERIFY(!viewer->statusPanel().isVisible());
+    // One column per pixel, down to a multiple of four whose last frame fits.
+    const std::int64_t s = w->state().audio.samplecount;
+    const auto hop = static_cast<std::int64_t>(std::nearbyint(static_cast<double>(s) / inner));
+    int columns = inner;
+    while (columns % 4 != 0 || (columns - 1) * hop + 1024 > s) --columns;
+    QVERIFY(columns > inner - 16);
+    QVERIFY(viewer->picture().buffer().GetPixel(columns - 1, 511) != rgb(21, 21, 21));
+    QCOMPARE(viewer->picture().buffer().GetPixel(columns, 0), rgb(21, 21, 21));
+    QVERIFY(!viewer->isModal());
+    // A second double-click paints the same window again.
+    w->Picture1_DblClick();
+    QCOMPARE(w->viewer(), viewer);
+
+    // After an open that failed before its audio, nothing happens.
+    viewer->close();
+    QTRY_VERIFY(!w->viewer());
+    w->state().cmdfile = "/nowhere/x.txt";
+    onNextModal([](QWidget&) {});
+    w->mnuOpen_Click();
+    w->Picture1_DblClick();
+    QVERIFY(!w->viewer());
+  }
+
+  void aboutBoxAndHelp() {
+    QCOMPARE(versionText(1, 2, 34), QString("Version 1.2  Build 34"));
+    auto w = makeWindow();
+    onNextModal([](QWidget& about) {
+      QCOMPARE(about.windowTitle(), QString("About Sonavue"));
+      QCOMPARE(about.size(), QSize(364, 197));
+      QCOMPARE(about.findChild<QLabel*>("Label1")->text(), QString("Sonavue"));
+      QCOMPARE(about.findChild<QLabel*>("Label2")->text(), versionText(SONAVUE_VERSION_MAJOR, SONAVUE_VERSION_MINOR, SONAVUE_VERSION_PATCH));
+      QCOMPARE(about.findChild<QLabel*>("Label3")->text(), QString(kLegalNotice));
+      QVERIFY(about.findChild<QLabel*>("Label4")->text().contains(kWebSite));
+      QCOMPARE(about.findChild<QLabel*>("Image2")->pixmap().size(), QSize(152, 82));
+      QCOMPARE(about.findChild<QWidget*>("Command1")->geometry(), QRect(138, 161, 88, 25));
+    });
+    action(*w, "mnuAbout")->trigger();
+
+    QString text;
+    onNextModal([&](QWidget& box) {
+      text = box.windowTitle() + "|" + dynamic_cast<QMessageBox&>(box).text();
+      dynamic_cast<QMessageBox&>(box).accept();
+    }, nullptr);
+    action(*w, "mnuGuide")->trigger();
+    QCOMPARE(text, QString("Sonavue|coming soon"));
   }
 
   void closingSetsTheCancelFlag() {
