@@ -2,6 +2,8 @@
 // the floor of reading its bytes. Prints the ratio measured in this run.
 #include <benchmark/benchmark.h>
 
+#include "RatioReporter.h"
+
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -107,23 +109,13 @@ BENCHMARK(LoadWav)->Unit(benchmark::kMillisecond);
 BENCHMARK(MkSpec800)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(Analyze)->Unit(benchmark::kMillisecond);
 
-// Keeps each benchmark's time per iteration so that the ratios can be printed.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& r : runs) ms[r.benchmark_name()] = r.GetAdjustedRealTime();
-  }
-  std::map<std::string, double> ms;
-};
-
 }  // namespace
 }  // namespace sonavue
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   sonavue::benchFile();
-  sonavue::RatioReporter reporter;
+  RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   auto& ms = reporter.ms;
   if (ms.contains("ReadBytes") && ms.contains("LoadWav") && ms.contains("Analyze")) {

@@ -3,6 +3,8 @@
 // the ratio measured in this run.
 #include <benchmark/benchmark.h>
 
+#include "RatioReporter.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -103,15 +105,6 @@ BENCHMARK_CAPTURE(Bare, flac, "flac", plugins::makeFlacDecoder)->Unit(benchmark:
 BENCHMARK_CAPTURE(Bridge, flac, "flac")->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(Bare, ape, "ape", plugins::makeApeDecoder)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(Bridge, ape, "ape")->Unit(benchmark::kMillisecond)->UseRealTime();
-
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& r : runs) ms[r.benchmark_name()] = r.GetAdjustedRealTime();
-  }
-  std::map<std::string, double> ms;
-};
 
 }  // namespace
 

@@ -10,6 +10,7 @@ extern "C" {
 #include <vector>
 
 #include "plugins/common/Decoders.h"
+#include "plugins/common/PcmQueue.h"
 
 namespace plugins {
 namespace {
@@ -49,22 +50,14 @@ class ApeDecoder final : public Decoder {
   std::int64_t lengthFrames() const override { return length_; }
 
   std::size_t read(std::uint8_t* out, std::size_t capacity) override {
-    while (pending_.size() - consumed_ < capacity && !ended_) {
+    while (pending_.available() < capacity && !ended_) {
       if (!decodeMore()) ended_ = true;
     }
-    const std::size_t n = std::min(capacity, pending_.size() - consumed_);
-    std::memcpy(out, pending_.data() + consumed_, n);
-    consumed_ += n;
-    if (consumed_ == pending_.size()) {
-      pending_.clear();
-      consumed_ = 0;
-    }
-    return n;
+    return pending_.take(out, capacity);
   }
 
   bool seek(std::int64_t frame) override {
     pending_.clear();
-    consumed_ = 0;
     ended_ = false;
     const AVStream* s = format_ctx_->streams[stream_];
     const std::int64_t ts = av_rescale_q(frame, AVRational{1, codec_->sample_rate}, s->time_base);
@@ -100,9 +93,8 @@ class ApeDecoder final : public Decoder {
 
   void append(const AVFrame& f) {
     const int channels = format_.channels;
-    const std::size_t start = pending_.size();
-    pending_.resize(start + static_cast<std::size_t>(f.nb_samples) * static_cast<std::size_t>(format_.frameBytes()));
-    std::uint8_t* out = pending_.data() + start;
+    std::uint8_t* out =
+        pending_.append(static_cast<std::size_t>(f.nb_samples) * static_cast<std::size_t>(format_.frameBytes()));
     const auto format = static_cast<AVSampleFormat>(f.format);
     const bool planar = av_sample_fmt_is_planar(format) != 0;
     for (int i = 0; i < f.nb_samples; ++i) {
@@ -141,8 +133,7 @@ class ApeDecoder final : public Decoder {
   std::int64_t length_ = 0;
   bool ended_ = false;
   bool flushed_ = false;
-  std::vector<std::uint8_t> pending_;
-  std::size_t consumed_ = 0;
+  PcmQueue pending_;
 };
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "plugins/common/Decoders.h"
+#include "plugins/common/PcmQueue.h"
 
 namespace plugins {
 namespace {
@@ -35,26 +36,18 @@ class FlacDecoder final : public Decoder {
   std::int64_t lengthFrames() const override { return length_; }
 
   std::size_t read(std::uint8_t* out, std::size_t capacity) override {
-    while (pending_.size() - consumed_ < capacity && !ended_) {
+    while (pending_.available() < capacity && !ended_) {
       const auto state = FLAC__stream_decoder_get_state(decoder_);
       if (state == FLAC__STREAM_DECODER_END_OF_STREAM || state >= FLAC__STREAM_DECODER_OGG_ERROR ||
           !FLAC__stream_decoder_process_single(decoder_)) {
         ended_ = true;
       }
     }
-    const std::size_t n = std::min(capacity, pending_.size() - consumed_);
-    std::memcpy(out, pending_.data() + consumed_, n);
-    consumed_ += n;
-    if (consumed_ == pending_.size()) {
-      pending_.clear();
-      consumed_ = 0;
-    }
-    return n;
+    return pending_.take(out, capacity);
   }
 
   bool seek(std::int64_t frame) override {
     pending_.clear();
-    consumed_ = 0;
     ended_ = false;
     if (FLAC__stream_decoder_seek_absolute(decoder_, static_cast<FLAC__uint64>(frame))) return true;
     // A failed seek leaves the decoder needing a flush before it can go on.
@@ -72,9 +65,7 @@ class FlacDecoder final : public Decoder {
     if (channels != static_cast<unsigned>(d.format_.channels) || bits != d.streamBits_) {
       return FLAC__STREAM_DECODER_WRITE_STATUS_ABORT;
     }
-    const std::size_t start = d.pending_.size();
-    d.pending_.resize(start + frame->header.blocksize * static_cast<std::size_t>(d.format_.frameBytes()));
-    std::uint8_t* out = d.pending_.data() + start;
+    std::uint8_t* out = d.pending_.append(frame->header.blocksize * static_cast<std::size_t>(d.format_.frameBytes()));
     for (unsigned i = 0; i < frame->header.blocksize; ++i) {
       for (unsigned c = 0; c < channels; ++c) out = putSample(out, buffer[c][i], bits, d.format_.bits);
     }
@@ -99,8 +90,7 @@ class FlacDecoder final : public Decoder {
   std::int64_t length_ = 0;
   bool haveInfo_ = false;
   bool ended_ = false;
-  std::vector<std::uint8_t> pending_;
-  std::size_t consumed_ = 0;
+  PcmQueue pending_;
 };
 
 }  // namespace
