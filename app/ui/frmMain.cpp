@@ -122,7 +122,7 @@ void frmMain::buildSpectrogramPanel(QWidget* client) {
 
   label6Caption_ = addLabel(picture1_, "Label6(1)", "xxKHz", QRect(1, 57, 30, 13));
   QFont small = label6Caption_->font();
-  small.setPointSize(7);
+  small.setPixelSize(9);
   label6Caption_->setFont(small);
   setTextColour(label6Caption_, Qt::white);
   label6Caption_->hide();
@@ -427,6 +427,8 @@ void frmMain::setgraph(const std::vector<double>& rowlevel) {
 void frmMain::setcutoffmarker(const CutoffMarker& marker) {
   label6Caption_->move(1, marker.captionTop);
   label6Caption_->setText(QString::fromStdString(marker.caption));
+  // As wide as its text needs, from its designed 30 pixels up.
+  label6Caption_->resize(std::max(30, label6Caption_->sizeHint().width()), 13);
   line13_->move(0, marker.row);
   mnuCutoff_->setEnabled(true);
   label6Caption_->setVisible(marker.visible);
