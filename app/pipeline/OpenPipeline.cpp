@@ -1,13 +1,12 @@
 #include "pipeline/OpenPipeline.h"
 
-#include <algorithm>
-
 #include "audio/cReadWAV.h"
 #include "audio/cWinAmpPlugin.h"
 #include "audio/modWave.h"
 #include "metadata/MetadataReaders.h"
 #include "pipeline/AppState.h"
 #include "pipeline/Host.h"
+#include "platform/AsciiText.h"
 #include "platform/ByteFile.h"
 #include "platform/SteadyClock.h"
 #include "settings/modReg.h"
@@ -94,10 +93,7 @@ bool compressedRoute(const std::string& path, AppState& state, Host& host, Metad
 
 std::string fileExtension(const std::string& path) {
   const auto dot = path.find_last_of('.');
-  std::string ext = dot == std::string::npos ? path : path.substr(dot + 1);
-  std::transform(ext.begin(), ext.end(), ext.begin(),
-                 [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; });
-  return ext;
+  return asciiLower(dot == std::string::npos ? path : path.substr(dot + 1));
 }
 
 std::string folderOf(const std::string& path) {

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "platform/AsciiText.h"
 #include "platform/AtomicFile.h"
 #include "platform/RegistryText.h"
 
@@ -13,13 +14,6 @@ namespace {
 constexpr std::string_view kVerbSuffix = "\\shell\\Analyze";
 constexpr std::string_view kCommandSuffix = "\\shell\\Analyze\\command";
 constexpr std::size_t kMaxDatabaseBytes = 8 * 1024 * 1024;
-
-std::string lower(std::string_view s) {
-  std::string out(s);
-  std::transform(out.begin(), out.end(), out.begin(),
-                 [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; });
-  return out;
-}
 
 bool endsWithKey(std::string_view path, std::string_view suffix) {
   return path.size() > suffix.size() && sameKeyName(path.substr(path.size() - suffix.size()), suffix);
@@ -71,7 +65,7 @@ std::filesystem::path FreedesktopClassesHive::desktopEntry() const {
 }
 
 std::optional<std::string> FreedesktopClassesHive::mimeTypeOf(std::string_view extension) const {
-  const std::string glob = "*" + lower(extension);
+  const std::string glob = "*" + asciiLower(extension);
   int bestWeight = -1;
   std::optional<std::string> best;
   std::vector<std::filesystem::path> folders{dataHome_};
@@ -89,7 +83,7 @@ std::optional<std::string> FreedesktopClassesHive::mimeTypeOf(std::string_view e
       const auto c = line.find(':', b + 1);
       const std::string pattern = line.substr(b + 1, c == std::string::npos ? std::string::npos : c - b - 1);
       const bool caseSensitive = c != std::string::npos && line.find("cs", c) != std::string::npos;
-      if ((caseSensitive ? pattern : lower(pattern)) != glob) continue;
+      if ((caseSensitive ? pattern : asciiLower(pattern)) != glob) continue;
       const int weight = std::atoi(line.substr(0, a).c_str());
       if (weight > bestWeight) {
         bestWeight = weight;

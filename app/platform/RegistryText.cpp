@@ -1,5 +1,7 @@
 #include "platform/RegistryText.h"
 
+#include "platform/AsciiText.h"
+
 #include <algorithm>
 #include <cctype>
 #include <charconv>
@@ -7,8 +9,6 @@
 
 namespace sonavue {
 namespace {
-
-char asciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
 bool isSubkeyOf(std::string_view child, std::string_view parent) {
   return child.size() > parent.size() + 1 && child[parent.size()] == '\\' &&

@@ -339,6 +339,7 @@ void frmMain::frameon(const std::string& text) {
     mnuPrefs_->setEnabled(false);
   }
   frame3_->show();
+  frame3_->raise();
   frame3_->lblStatus()->setText(QString::fromStdString(text));
   yield();
 }
