@@ -44,7 +44,6 @@ class SpectrogramWindow {
 
 class Host : public SpectrogramWindow {
  public:
-
   // A modal message: every "#" in the message starts a new line.
   virtual void showerror(const std::string& title, const std::string& message, std::int32_t icon) = 0;
   // Busy state: the status panel with its text, and the menus that could start
