@@ -253,10 +253,8 @@ void frmMain::Form_Load() {
   series_->append(1, -100);
   axisX_->setRange(1, 1);
   state_.ctxmenu = detectContextMenu(state_.registry);
-  state_.magdepth = modReg::getsettingnum(state_.registry, "magdepth");
-  state_.cutoffmarker = modReg::getsettingnum(state_.registry, "cutoffmarker");
+  loadNumberSettings(state_);
   mnuCutoff_->setChecked(state_.cutoffmarker == 1);
-  state_.threading = modReg::getsettingnum(state_.registry, "threading");
 }
 
 void frmMain::Timer1_Timer() {

@@ -227,16 +227,10 @@ TEST_F(Inbridge, ManyCyclesLeaveNothingBehind) {
 }
 
 TEST(InbridgeLibrary, ExportsExactlyItsFourteenFunctionsInOrdinalOrder) {
-  FILE* pipe = ::popen(("nm -D --defined-only -n " + sonavue::test::quote(INBRIDGE_LIBRARY)).c_str(), "r");
-  ASSERT_NE(pipe, nullptr);
+  const auto symbols = sonavue::test::capture("nm -D --defined-only -n " + sonavue::test::quote(INBRIDGE_LIBRARY));
+  ASSERT_EQ(symbols.status, 0);
   std::vector<std::string> names;
-  char line[512];
-  while (std::fgets(line, sizeof line, pipe)) {
-    std::string l(line);
-    l.erase(l.find_last_not_of("\r\n") + 1);
-    names.push_back(l.substr(l.find_last_of(' ') + 1));
-  }
-  ::pclose(pipe);
+  for (const std::string& line : symbols.lines) names.push_back(line.substr(line.find_last_of(' ') + 1));
   EXPECT_EQ(names, (std::vector<std::string>{"Initialise", "CleanUp", "OpenStream", "CloseStream", "Read",
                                              "GetBufferSize", "GetPluginCount", "GetTrackTotalTime",
                                              "GetTrackCurrentTime", "Seek", "GetPercent", "GetSampleRate",

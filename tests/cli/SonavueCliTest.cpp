@@ -1,6 +1,5 @@
 // The command-line tool, run as a user would run it.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdio>
 #include <nlohmann/json.hpp>
@@ -16,28 +15,9 @@ namespace {
 
 using namespace test;
 
-struct CliRun {
-  int status = -1;
-  std::vector<std::string> lines;
-};
+using CliRun = Captured;
 
-CliRun runCli(const std::string& args) {
-  CliRun r;
-  FILE* pipe = ::popen((std::string(SONAVUE_CLI) + " " + args + " 2>/dev/null").c_str(), "r");
-  if (pipe == nullptr) return r;
-  std::string line;
-  for (int c; (c = std::fgetc(pipe)) != EOF;) {
-    if (c == '\n') {
-      r.lines.push_back(line);
-      line.clear();
-    } else {
-      line.push_back(static_cast<char>(c));
-    }
-  }
-  const int status = ::pclose(pipe);
-  r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
-}
+CliRun runCli(const std::string& args) { return capture(std::string(SONAVUE_CLI) + " " + args + " 2>/dev/null"); }
 
 class SonavueCli : public ::testing::Test {
  protected:

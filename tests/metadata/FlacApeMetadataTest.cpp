@@ -13,16 +13,6 @@ namespace {
 
 using namespace test;
 
-std::string commandOutput(const std::string& command) {
-  std::string out;
-  FILE* pipe = ::popen(command.c_str(), "r");
-  if (pipe == nullptr) return out;
-  for (int c; (c = std::fgetc(pipe)) != EOF;) out.push_back(static_cast<char>(c));
-  ::pclose(pipe);
-  while (!out.empty() && out.back() == '\n') out.pop_back();
-  return out;
-}
-
 // A FLAC block header: last flag, type, 24-bit length.
 std::string blockHeader(bool last, int type, std::uint32_t length) {
   return {static_cast<char>((last ? 0x80 : 0) | type), static_cast<char>(length >> 16), static_cast<char>(length >> 8),
@@ -58,7 +48,8 @@ class FlacMetadata : public StateFixture {
     return out.string();
   }
   std::string vendorOf(const std::string& path) {
-    return commandOutput("metaflac --show-vendor-tag " + quote(path));
+    const Captured out = capture("metaflac --show-vendor-tag " + quote(path));
+    return out.lines.empty() ? std::string() : out.lines[0];
   }
   static std::string expectedVendor(std::string vendor) {
     const auto at = vendor.find("reference ");

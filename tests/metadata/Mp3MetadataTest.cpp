@@ -22,14 +22,12 @@ struct LameTag {
 };
 
 std::optional<LameTag> independentParse(const std::filesystem::path& mp3) {
-  const std::string command = std::string(SONAVUE_TESTS_DIR) + "/metadata/lame_tag.py " + quote(mp3);
-  FILE* pipe = ::popen(command.c_str(), "r");
-  if (pipe == nullptr) return std::nullopt;
-  char line[128] = {};
-  const bool got = std::fgets(line, sizeof line, pipe) != nullptr;
-  ::pclose(pipe);
+  const Captured out = capture(std::string(SONAVUE_TESTS_DIR) + "/metadata/lame_tag.py " + quote(mp3));
   LameTag tag;
-  if (!got || std::sscanf(line, "%d %d %d", &tag.quality, &tag.lowpass, &tag.sourceRate) != 3) return std::nullopt;
+  if (out.lines.empty() ||
+      std::sscanf(out.lines[0].c_str(), "%d %d %d", &tag.quality, &tag.lowpass, &tag.sourceRate) != 3) {
+    return std::nullopt;
+  }
   return tag;
 }
 
