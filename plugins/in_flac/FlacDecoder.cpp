@@ -1,5 +1,6 @@
 // FLAC through libFLAC: 16- and 24-bit output as stored (8- and 12-bit
-// streams widened to 16 bits, 20-bit ones to 24), every channel passed through.
+// streams widened to 16 bits, 20-bit ones to 24), every channel passed
+// through. Wider streams are refused: 24 bits cannot hold them.
 #include <FLAC/stream_decoder.h>
 
 #include <cstring>
@@ -29,6 +30,9 @@ class FlacDecoder final : public Decoder {
       return false;
     }
     if (!FLAC__stream_decoder_process_until_end_of_metadata(decoder_) || !haveInfo_) return false;
+    if (streamBits_ > 24) return false;
+    // A stream written to a pipe does not know its length: count its frames.
+    if (length_ == 0) length_ = countFrames(path);
     return format_.rate > 0 && format_.channels > 0 && format_.channels <= 8;
   }
 
@@ -56,6 +60,27 @@ class FlacDecoder final : public Decoder {
   }
 
  private:
+  // The samples of every frame, skipped without restoring the audio, with a decoder of its own.
+  static std::int64_t countFrames(const std::string& path) {
+    FLAC__StreamDecoder* counter = FLAC__stream_decoder_new();
+    if (!counter) return 0;
+    std::int64_t total = 0;
+    const auto ignoreWrite = [](const FLAC__StreamDecoder*, const FLAC__Frame*, const FLAC__int32* const[],
+                                void*) { return FLAC__STREAM_DECODER_WRITE_STATUS_CONTINUE; };
+    const auto ignoreError = [](const FLAC__StreamDecoder*, FLAC__StreamDecoderErrorStatus, void*) {};
+    if (FLAC__stream_decoder_init_file(counter, path.c_str(), ignoreWrite, nullptr, ignoreError, nullptr) ==
+            FLAC__STREAM_DECODER_INIT_STATUS_OK &&
+        FLAC__stream_decoder_process_until_end_of_metadata(counter)) {
+      while (FLAC__stream_decoder_skip_single_frame(counter) &&
+             FLAC__stream_decoder_get_state(counter) < FLAC__STREAM_DECODER_END_OF_STREAM) {
+        total += FLAC__stream_decoder_get_blocksize(counter);
+      }
+    }
+    FLAC__stream_decoder_finish(counter);
+    FLAC__stream_decoder_delete(counter);
+    return total;
+  }
+
   static FLAC__StreamDecoderWriteStatus onWrite(const FLAC__StreamDecoder*, const FLAC__Frame* frame,
                                                 const FLAC__int32* const buffer[], void* self) {
     auto& d = *static_cast<FlacDecoder*>(self);

@@ -7,35 +7,48 @@
 namespace plugins {
 namespace {
 
-class Mpg123Decoder final : public Decoder {
- public:
-  ~Mpg123Decoder() override {
-    if (handle_) {
-      mpg123_close(handle_);
-      mpg123_delete(handle_);
+struct Mpg123Handle {
+  mpg123_handle* handle = nullptr;
+  ~Mpg123Handle() {
+    if (handle) {
+      mpg123_close(handle);
+      mpg123_delete(handle);
     }
   }
-
-  bool open(const std::string& path) override {
+  bool open(const std::string& path) {
     int error = MPG123_OK;
-    handle_ = mpg123_new(nullptr, &error);
-    if (!handle_) return false;
-    mpg123_param(handle_, MPG123_ADD_FLAGS, MPG123_GAPLESS | MPG123_QUIET, 0.0);
-    if (mpg123_open(handle_, path.c_str()) != MPG123_OK) return false;
+    handle = mpg123_new(nullptr, &error);
+    if (!handle) return false;
+    mpg123_param(handle, MPG123_ADD_FLAGS, MPG123_GAPLESS | MPG123_QUIET, 0.0);
+    return mpg123_open(handle, path.c_str()) == MPG123_OK;
+  }
+};
+
+// The exact length in frames, from a handle of its own: scanning changes how
+// libmpg123 decodes a stream whose tag disagrees with its frames (the gapless
+// trim is dropped), and the decoded samples must not depend on it.
+std::int64_t scannedLength(const std::string& path) {
+  Mpg123Handle probe;
+  if (!probe.open(path) || mpg123_scan(probe.handle) != MPG123_OK) return 0;
+  const off_t frames = mpg123_length(probe.handle);
+  return frames > 0 ? frames : 0;
+}
+
+class Mpg123Decoder final : public Decoder {
+ public:
+  bool open(const std::string& path) override {
+    if (!mpg_.open(path)) return false;
     long rate = 0;
     int channels = 0;
     int encoding = 0;
-    if (mpg123_getformat(handle_, &rate, &channels, &encoding) != MPG123_OK || rate <= 0 || channels <= 0) {
+    if (mpg123_getformat(mpg_.handle, &rate, &channels, &encoding) != MPG123_OK || rate <= 0 || channels <= 0) {
       return false;
     }
     // One output format for the whole stream, whatever later frames say.
-    mpg123_format_none(handle_);
-    if (mpg123_format(handle_, rate, channels, MPG123_ENC_SIGNED_16) != MPG123_OK) return false;
+    mpg123_format_none(mpg_.handle);
+    if (mpg123_format(mpg_.handle, rate, channels, MPG123_ENC_SIGNED_16) != MPG123_OK) return false;
     format_ = PcmFormat{static_cast<int>(rate), channels, 16};
-    // An exact length, also for streams without a Xing tag.
-    mpg123_scan(handle_);
-    const off_t frames = mpg123_length(handle_);
-    length_ = frames > 0 ? frames : 0;
+    length_ = scannedLength(path);
     return true;
   }
 
@@ -46,7 +59,7 @@ class Mpg123Decoder final : public Decoder {
     std::size_t total = 0;
     while (total < capacity && !ended_) {
       std::size_t done = 0;
-      const int result = mpg123_read(handle_, out + total, capacity - total, &done);
+      const int result = mpg123_read(mpg_.handle, out + total, capacity - total, &done);
       total += done;
       if (result == MPG123_DONE || (result != MPG123_OK && result != MPG123_NEW_FORMAT && done == 0)) ended_ = true;
     }
@@ -55,11 +68,11 @@ class Mpg123Decoder final : public Decoder {
 
   bool seek(std::int64_t frame) override {
     ended_ = false;
-    return mpg123_seek(handle_, static_cast<off_t>(frame), SEEK_SET) >= 0;
+    return mpg123_seek(mpg_.handle, static_cast<off_t>(frame), SEEK_SET) >= 0;
   }
 
  private:
-  mpg123_handle* handle_ = nullptr;
+  Mpg123Handle mpg_;
   PcmFormat format_;
   std::int64_t length_ = 0;
   bool ended_ = false;

@@ -102,9 +102,17 @@ TEST_F(CompressedRoute, Failures) {
             "Failed to load file|Sonavue only supports 16bit and 24bit files#The file selected reports 8bits per sample");
   EXPECT_EQ(open(dir / "missing.mp3").kind, OpenOutcome::Kind::Failed);
   EXPECT_EQ(onlyError(), "Failed to read metadata|Path does not exist or access denied");
-  // A FLAC stream whose length is not known: its track length of 0 is a reported failure.
-  EXPECT_EQ(open(corpus() / "flac" / "ietf_subset45_no_total_samples.flac").kind, OpenOutcome::Kind::Failed);
-  EXPECT_EQ(onlyError(), "Failed to load file|Division by zero: the input plugin reports a track length of 0");
+}
+
+TEST_F(CompressedRoute, AFlacStreamThatDoesNotKnowItsLengthIsAnalysedWhole) {
+  // IETF subset file 45: STREAMINFO's total sample count is 0 ("unknown").
+  ASSERT_EQ(open(corpus() / "flac" / "ietf_subset45_no_total_samples.flac").kind, OpenOutcome::Kind::Analysed)
+      << onlyError();
+  const auto reference = capture("flac -s -d -c --force-raw-format --endian=little --sign=signed " +
+                                 quote(corpus() / "flac" / "ietf_subset45_no_total_samples.flac") + " | wc -c");
+  ASSERT_EQ(reference.status, 0);
+  // The analysis counts the closing 0.0 as a sample.
+  EXPECT_EQ((state.audio.samplecount - 1) * state.audio.channels * 2, std::stoll(reference.lines.at(0)));
 }
 
 }  // namespace

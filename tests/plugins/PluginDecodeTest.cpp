@@ -86,6 +86,24 @@ TEST_F(PluginDecode, LameFilesMatchTheLibmpg123Reference) {
   }
 }
 
+TEST_F(PluginDecode, CutEditedAndMpeg2Mp3sDecodeAsLibmpg123DecodesThem) {
+  // Where the LAME tag's frame count disagrees with the frames there, the
+  // decoded samples must still be those of the reference (the gapless trim kept).
+  const auto wav = sox("src.wav", "-r 44100 -b 16 -c 2");
+  const auto whole = dir / "whole.mp3";
+  ASSERT_EQ(run("lame --quiet -V2 " + quote(wav) + " " + quote(whole)), 0);
+  const std::string bytes = readFile(whole);
+  writeFile(dir / "cut.mp3", bytes.substr(0, bytes.size() / 2));
+  writeFile(dir / "appended.mp3", bytes + bytes);
+  const auto low = dir / "mpeg2.mp3";
+  ASSERT_EQ(run("lame --quiet -V2 --resample 22.05 " + quote(wav) + " " + quote(low)), 0);
+  for (const char* name : {"cut.mp3", "appended.mp3", "mpeg2.mp3"}) {
+    SCOPED_TRACE(name);
+    const auto mp3 = dir / name;
+    expectReference(mp3, reference("mpg123 -q -s " + quote(mp3) + " > " + quote(dir / "ref.raw"), dir / "ref.raw"), 2);
+  }
+}
+
 TEST_F(PluginDecode, FlacFilesMatchTheReferenceDecoder) {
   for (const auto& [name, options, bytes] : std::vector<std::tuple<std::string, std::string, int>>{
            {"16.flac", "-r 44100 -b 16 -c 2", 2}, {"24.flac", "-r 96000 -b 24 -c 2", 3}, {"mono.flac", "-r 22050 -b 16 -c 1", 2}}) {
@@ -100,6 +118,25 @@ TEST_F(PluginDecode, FlacFilesMatchTheReferenceDecoder) {
                               ref),
                     bytes);
   }
+  // Encoded from a pipe: the stream does not know its length, the plug-in counts it.
+  const auto raw = dir / "pipe.raw";
+  ASSERT_EQ(run("sox -R -n -r 44100 -b 16 -c 2 -t raw " + quote(raw) + " synth 5 pinknoise"), 0);
+  const auto piped = dir / "pipe.flac";
+  ASSERT_EQ(run("sh -c " + quote("flac -s -c --force-raw-format --endian=little --sign=signed --channels=2 --bps=16 "
+                                 "--sample-rate=44100 - < " + quote(raw) + " > " + quote(piped))),
+            0);
+  const Decoded unknown = decodeThroughBridge(piped);
+  ASSERT_TRUE(unknown.opened);
+  EXPECT_EQ(unknown.lengthMs, 5000);
+  EXPECT_TRUE(unknown.pcm == readFile(raw));
+
+  // 32-bit samples do not fit the 24 bits the output carries: refused, never truncated.
+  const auto wide = dir / "32.flac";
+  ASSERT_EQ(run("sox -R -n -r 44100 -b 32 -c 2 " + quote(dir / "32.wav") + " synth 1 sine 440 && flac -s -f -o " +
+                quote(wide) + " " + quote(dir / "32.wav")),
+            0);
+  EXPECT_FALSE(decodeThroughBridge(wide).opened);
+
   const auto six = corpus() / "flac" / "ietf_subset41_6ch.flac";
   const Decoded d = decodeThroughBridge(six);
   ASSERT_TRUE(d.opened);
