@@ -7,6 +7,7 @@
 #include "metadata/MetadataReaders.h"
 #include "metadata/modBITIO.h"
 #include "pipeline/AppState.h"
+#include "platform/CodePage.h"
 
 namespace sonavue {
 namespace {
@@ -21,7 +22,7 @@ constexpr std::string_view kReference = "reference ";
 std::string vendorText(HeaderFile& f, std::int64_t at) {
   const std::int32_t length = BitsToLong(f.bitsAtReversed(at, 4));
   if (length < 8 || length > 128) return "unknown";
-  std::string vendor = f.textAt(at + 4, static_cast<std::size_t>(length));
+  std::string vendor = codePageToUtf8(f.textAt(at + 4, static_cast<std::size_t>(length)));
   if (vendor.find(kReference) == std::string::npos) return vendor;
   for (auto pos = vendor.find(kReference); pos != std::string::npos; pos = vendor.find(kReference, pos)) {
     vendor.erase(pos, kReference.size());

@@ -8,6 +8,7 @@
 #include "metadata/MetadataReaders.h"
 #include "metadata/modBITIO.h"
 #include "pipeline/AppState.h"
+#include "platform/CodePage.h"
 
 namespace sonavue {
 namespace {
@@ -43,9 +44,10 @@ std::string originalRate(std::string_view bits) {
   return "> 48KHz";
 }
 
+// The encoder name as the box shows it: nine characters of the file's code page.
 std::string fixedWidth(std::string text) {
   text.resize(FileInfo::kCompressorWidth, ' ');
-  return text;
+  return codePageToUtf8(text);
 }
 
 // The encoder name near the end of a file whose first frame carries no tag.
@@ -101,7 +103,7 @@ void readMp3(ByteFile& file, AppState& state) {
       refuse("Unsupported XING flags#Please report this and it will be looked into");
     }
     info.xingquality = BitsToLong(f.bitsAt(tag + 116, 4));
-    info.compressor = f.textAt(tag + 120, FileInfo::kCompressorWidth);
+    info.compressor = fixedWidth(f.textAt(tag + 120, FileInfo::kCompressorWidth));
     info.lowpass = f.byteAt(tag + 130);
     if (info.lowpass == 0) {
       info.origrate.clear();

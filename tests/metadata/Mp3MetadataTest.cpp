@@ -134,6 +134,11 @@ TEST_F(Mp3Metadata, HandBuiltHeaders) {
   EXPECT_EQ(state.info.origrate, "> 48KHz");
   EXPECT_EQ(state.info.compressor.substr(0, 1), "Y");  // the nine bytes after the quality, whatever they hold
 
+  // Encoder bytes are text of the Windows-1252 code page, handed on as UTF-8.
+  ASSERT_TRUE(read(file("cp1252.mp3", frameHeader(false) + std::string(32, '\0') +
+                                          xingTag("Info", 0x0F, 5, "\xFF\xFB\x80\x81\x9F" "a\xE9 \xF0", 80, 0))));
+  EXPECT_EQ(state.info.compressor, "\u00FF\u00FB\u20AC\u0081\u0178a\u00E9 \u00F0");
+
   EXPECT_FALSE(read(file("flags.mp3", frameHeader(false) + std::string(32, '\0') + xingTag("Xing", 0x07, 1, "Z", 1, 0))));
   EXPECT_EQ(onlyError(), "Failed to read metadata|Unsupported XING flags#Please report this and it will be looked into");
   EXPECT_EQ(state.info.channelmode, "Joint Stereo");  // set before the failure, kept
