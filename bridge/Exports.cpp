@@ -1,6 +1,9 @@
 // The 14 functions the program binds by name, in their ordinal order. Every
 // export called before Initialise or after CleanUp returns 0 (CloseStream 1).
+// A host may call them from any thread: one lock lets one call run at a time,
+// so a call never sees the bridge half changed by another.
 #include <memory>
+#include <mutex>
 
 #include "OutputEmulator.h"
 #include "StreamBridge.h"
@@ -11,6 +14,7 @@ namespace inbridge {
 namespace {
 
 struct Library {
+  std::mutex calls;
   PluginRegistry registry;
   std::unique_ptr<StreamBridge> bridge;
 };
@@ -20,52 +24,89 @@ Library& library() {
   return instance;
 }
 
-StreamBridge* bridge() { return library().bridge.get(); }
+// Runs `call` on the bridge under the library's lock; `none` when there is no bridge.
+template <typename Call>
+int withBridge(int none, Call&& call) {
+  Library& lib = library();
+  std::lock_guard guard(lib.calls);
+  return lib.bridge ? call(*lib.bridge) : none;
+}
+
+// A stream still playing is stopped before its plug-in or its output go away.
+void closeOpenStream(Library& lib) {
+  if (lib.bridge) lib.bridge->CloseStream();
+}
 
 }  // namespace
 }  // namespace inbridge
 
-using inbridge::bridge;
-using inbridge::library;
+using inbridge::StreamBridge;
+using inbridge::withBridge;
 
 INBRIDGE_EXPORT int Initialise(void* mainWindow, const char* folder) {
-  library().bridge = std::make_unique<inbridge::StreamBridge>(library().registry);
+  inbridge::Library& lib = inbridge::library();
+  std::lock_guard guard(lib.calls);
+  closeOpenStream(lib);
+  lib.bridge = std::make_unique<StreamBridge>(lib.registry);
   inbridge::output().module.hMainWindow = mainWindow;
   inbridge::output().module.hDllInstance = nullptr;
-  return library().registry.scan(folder ? folder : "", mainWindow);
+  return lib.registry.scan(folder ? folder : "", mainWindow);
 }
 
 INBRIDGE_EXPORT void CleanUp() {
-  if (bridge()) bridge()->CloseStream();
-  library().registry.clear();
-  library().bridge.reset();
+  inbridge::Library& lib = inbridge::library();
+  std::lock_guard guard(lib.calls);
+  closeOpenStream(lib);
+  lib.registry.clear();
+  lib.bridge.reset();
 }
 
-INBRIDGE_EXPORT int OpenStream(const char* path) { return bridge() ? bridge()->OpenStream(path) : 0; }
-
-INBRIDGE_EXPORT int CloseStream() { return bridge() ? bridge()->CloseStream() : 1; }
-
-// `destination` must hold a whole slot (8200 bytes); the count asked for does not limit the copy.
-INBRIDGE_EXPORT int Read(void* destination, int /*count*/) {
-  return bridge() && destination ? bridge()->Read(static_cast<char*>(destination)) : 0;
+INBRIDGE_EXPORT int OpenStream(const char* path) {
+  return withBridge(0, [&](StreamBridge& b) { return b.OpenStream(path); });
 }
 
-INBRIDGE_EXPORT int GetBufferSize() { return bridge() ? bridge()->bufferSize() : 0; }
+INBRIDGE_EXPORT int CloseStream() {
+  return withBridge(1, [](StreamBridge& b) { return b.CloseStream(); });
+}
+
+// Copies at most `count` bytes of the next block; the rest of it comes with the next call.
+INBRIDGE_EXPORT int Read(void* destination, int count) {
+  if (destination == nullptr || count <= 0) return 0;
+  return withBridge(0, [&](StreamBridge& b) { return b.Read(static_cast<char*>(destination), count); });
+}
+
+INBRIDGE_EXPORT int GetBufferSize() {
+  return withBridge(0, [](StreamBridge& b) { return b.bufferSize(); });
+}
 
 INBRIDGE_EXPORT int GetPluginCount() {
-  return bridge() ? static_cast<int>(library().registry.entries().size()) : 0;
+  return withBridge(0, [](StreamBridge&) { return static_cast<int>(inbridge::library().registry.entries().size()); });
 }
 
-INBRIDGE_EXPORT int GetTrackTotalTime() { return bridge() ? bridge()->TotalTime() : 0; }
+INBRIDGE_EXPORT int GetTrackTotalTime() {
+  return withBridge(0, [](StreamBridge& b) { return b.TotalTime(); });
+}
 
-INBRIDGE_EXPORT int GetTrackCurrentTime() { return bridge() ? bridge()->CurrentTime() : 0; }
+INBRIDGE_EXPORT int GetTrackCurrentTime() {
+  return withBridge(0, [](StreamBridge& b) { return b.CurrentTime(); });
+}
 
-INBRIDGE_EXPORT int Seek(int value, int mode) { return bridge() ? bridge()->Seek(value, mode) : 0; }
+INBRIDGE_EXPORT int Seek(int value, int mode) {
+  return withBridge(0, [&](StreamBridge& b) { return b.Seek(value, mode); });
+}
 
-INBRIDGE_EXPORT int GetPercent() { return bridge() ? bridge()->percent() : 0; }
+INBRIDGE_EXPORT int GetPercent() {
+  return withBridge(0, [](StreamBridge& b) { return b.percent(); });
+}
 
-INBRIDGE_EXPORT int GetSampleRate() { return bridge() ? bridge()->sampleRate() : 0; }
+INBRIDGE_EXPORT int GetSampleRate() {
+  return withBridge(0, [](StreamBridge& b) { return b.sampleRate(); });
+}
 
-INBRIDGE_EXPORT int GetChannels() { return bridge() ? bridge()->channels() : 0; }
+INBRIDGE_EXPORT int GetChannels() {
+  return withBridge(0, [](StreamBridge& b) { return b.channels(); });
+}
 
-INBRIDGE_EXPORT int GetBytesPerSample() { return bridge() ? bridge()->bytesPerSample() : 0; }
+INBRIDGE_EXPORT int GetBytesPerSample() {
+  return withBridge(0, [](StreamBridge& b) { return b.bytesPerSample(); });
+}

@@ -26,7 +26,7 @@ int outOpen(int samplerate, int channels, int bits, int bufferms, int prebufferm
 
 void outClose() {
   output().format.outputopen = 0;
-  output().ring.stopevent.set();
+  output().ring.close();
 }
 
 int outWrite(char* data, int length) { return output().ring.Write(data, length); }
@@ -35,7 +35,8 @@ int outIsPlaying() { return output().ring.IsPlaying(); }
 int outPause(int pause) { return 1 - pause; }
 void outSetVolume(int) {}
 void outSetPan(int) {}
-void outFlush(int) {}
+// The plug-in has moved (a seek): what it wrote before is of the old position.
+void outFlush(int) { output().ring.Flush(); }
 int outGetOutputTime() { return 0; }
 int outGetWrittenTime() { return 0; }
 

@@ -17,6 +17,16 @@ struct OutputFormat {
   std::atomic<int> bufferms{0};
   std::atomic<int> prebufferms{0};
   std::atomic<int> outputopen{0};
+
+  // Nothing opened yet: a new stream starts from here.
+  void clear() {
+    samplerate = 0;
+    channels = 0;
+    bitspersample = 0;
+    bufferms = 0;
+    prebufferms = 0;
+    outputopen = 0;
+  }
 };
 
 struct Output {

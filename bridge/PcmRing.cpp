@@ -2,75 +2,122 @@
 
 #include <algorithm>
 #include <cstring>
-#include <thread>
 
 namespace inbridge {
 
-PcmRing::PcmRing() : slotfree(hub_, true), dataready(hub_, true), stopevent(hub_, true) {}
-
 int PcmRing::Write(const char* data, int length) {
-  if (data == nullptr || length <= 0) return writeOne(nullptr, 0);
+  std::unique_lock guard(lock_);
+  const std::uint64_t generation = generation_;
+  const auto storeOne = [&](const char* piece, int n) {
+    writerWake_.wait(guard, [&] { return freeslots_ > 1 || endOfData_ || closed_ || generation_ != generation; });
+    if (generation_ != generation) return 0;
+    // No free slot and the output is stopped: nothing is stored, and no
+    // unread slot is overwritten.
+    if (freeslots_ <= 1) return 1;
+    Slot& slot = slots_[static_cast<std::size_t>(writeIndex_)];
+    slot.length = n;
+    if (n > 0) {
+      std::memcpy(slot.data.data(), piece, static_cast<std::size_t>(n));
+    } else {
+      endOfData_ = true;
+    }
+    writeIndex_ = (writeIndex_ + 1) % kSlots;
+    --freeslots_;
+    bufferedbytes_ += n;
+    guard.unlock();
+    readerWake_.notify_one();
+    guard.lock();
+    return 0;
+  };
+  if (data == nullptr || length <= 0) return storeOne(nullptr, 0);
   // A block longer than a slot goes into as many slots as it needs.
-  for (int done = 0; done < length;) {
+  for (int done = 0; done < length && generation_ == generation;) {
     const int piece = std::min(kSlotBytes, length - done);
-    if (writeOne(data + done, piece) != 0) return 1;
+    if (storeOne(data + done, piece) != 0) return 1;
     done += piece;
   }
   return 0;
 }
 
-int PcmRing::writeOne(const char* data, int length) {
-  const auto woken = ManualResetEvent::waitForFirst({&slotfree, &stopevent}, std::chrono::hours(24 * 365));
-  if (woken != 0u) {
-    // No free slot and the output is stopped: nothing is stored, and the ring
-    // stays as it is so that no unread slot is overwritten.
-    return 1;
+int PcmRing::Read(char* destination, int capacity, std::chrono::milliseconds timeout) {
+  std::unique_lock guard(lock_);
+  const auto deadline = Clock::now() + timeout;
+  while (true) {
+    const auto now = Clock::now();
+    if (flushDeadline_ && (closed_ || now >= *flushDeadline_)) flushDeadline_.reset();
+    if (!flushDeadline_ && (freeslots_ < kSlots || endOfData_ || closed_)) break;
+    if (now >= deadline) return 0;
+    readerWake_.wait_until(guard, flushDeadline_ ? std::min(deadline, *flushDeadline_) : deadline);
   }
-  Slot& slot = slots_[static_cast<std::size_t>(writeIndex_.load())];
-  if (length == 0) {
-    stopevent.set();
-    slot.length = 0;
-  } else {
-    std::memcpy(slot.data.data(), data, static_cast<std::size_t>(length));
-    slot.length = length;
-  }
-  writeIndex_ = (writeIndex_.load() + 1) % kSlots;
-  {
-    std::lock_guard guard(lock_);
-    --freeslots_;
-    bufferedbytes_ += length;
-    if (freeslots_ == 1) slotfree.reset();
-    if (freeslots_ == kSlots - 1) dataready.set();
-  }
-  std::this_thread::yield();
-  return 0;
-}
+  if (freeslots_ == kSlots) return 0;  // stopped, and nothing is left
 
-int PcmRing::Read(char* destination, std::chrono::milliseconds timeout) {
-  const auto woken = ManualResetEvent::waitForFirst({&dataready, &stopevent}, timeout);
-  if (woken != 0u) return 0;
-  const Slot& slot = slots_[static_cast<std::size_t>(readIndex_.load())];
-  const int n = slot.length;
-  std::memcpy(destination, slot.data.data(), static_cast<std::size_t>(n));
-  {
-    std::lock_guard guard(lock_);
-    if (freeslots_ < kSlots) ++freeslots_;
-    if (freeslots_ == kSlots) dataready.reset();
-    if (freeslots_ == 2) slotfree.set();
-    bufferedbytes_ -= n;
-  }
-  readIndex_ = (readIndex_.load() + 1) % kSlots;
+  Slot& slot = slots_[static_cast<std::size_t>(readIndex_)];
+  const int n = std::clamp(slot.length - readOffset_, 0, std::max(capacity, 0));
+  if (n > 0) std::memcpy(destination, slot.data.data() + readOffset_, static_cast<std::size_t>(n));
+  readOffset_ += n;
+  bufferedbytes_ -= n;
+  if (readOffset_ < slot.length) return n;
+  readOffset_ = 0;
+  readIndex_ = (readIndex_ + 1) % kSlots;
+  ++freeslots_;
+  const bool wakeWriter = freeslots_ == 2;
+  guard.unlock();
+  if (wakeWriter) writerWake_.notify_one();
   return n;
 }
 
-void PcmRing::ResetRing() {
-  std::lock_guard guard(lock_);
+void PcmRing::resetLocked() {
   freeslots_ = kSlots;
   readIndex_ = 0;
   writeIndex_ = 0;
-  slotfree.set();
-  dataready.reset();
+  readOffset_ = 0;
   bufferedbytes_ = 0;
+  endOfData_ = false;
+  ++generation_;
+}
+
+void PcmRing::ResetRing() {
+  {
+    std::lock_guard guard(lock_);
+    resetLocked();
+  }
+  writerWake_.notify_all();
+  readerWake_.notify_all();
+}
+
+void PcmRing::expectFlush(std::chrono::milliseconds patience) {
+  std::lock_guard guard(lock_);
+  flushDeadline_ = Clock::now() + patience;
+}
+
+void PcmRing::Flush() {
+  {
+    std::lock_guard guard(lock_);
+    resetLocked();
+    flushDeadline_.reset();
+  }
+  writerWake_.notify_all();
+  readerWake_.notify_all();
+}
+
+void PcmRing::close() {
+  {
+    std::lock_guard guard(lock_);
+    closed_ = true;
+  }
+  writerWake_.notify_all();
+  readerWake_.notify_all();
+}
+
+void PcmRing::reopen() {
+  {
+    std::lock_guard guard(lock_);
+    resetLocked();
+    closed_ = false;
+    flushDeadline_.reset();
+  }
+  writerWake_.notify_all();
+  readerWake_.notify_all();
 }
 
 int PcmRing::CanWrite() const {
@@ -91,6 +138,15 @@ std::int32_t PcmRing::bufferedBytes() const {
 std::int32_t PcmRing::freeSlots() const {
   std::lock_guard guard(lock_);
   return freeslots_;
+}
+
+bool PcmRing::slotFree() const { return CanWrite() != 0; }
+
+bool PcmRing::dataReady() const { return IsPlaying() != 0; }
+
+bool PcmRing::stopped() const {
+  std::lock_guard guard(lock_);
+  return endOfData_ || closed_;
 }
 
 }  // namespace inbridge

@@ -11,7 +11,7 @@ std::vector<std::filesystem::path> pluginFiles(const std::string& folder) {
   std::error_code ec;
   for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
     const std::string name = it->path().filename().string();
-    if (name.size() > 6 && name.starts_with("in_") && name.ends_with(".so") && !it->is_directory(ec)) {
+    if (name.size() >= 6 && name.starts_with("in_") && name.ends_with(".so") && !it->is_directory(ec)) {
       files.push_back(it->path());
     }
   }

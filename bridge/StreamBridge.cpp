@@ -26,12 +26,13 @@ std::string StreamBridge::extensionOf(const std::string& path) {
 }
 
 int StreamBridge::OpenStream(const char* path) {
+  // Two decoders must never feed one ring: the open stream goes first.
+  CloseStream();
   Output& out = output();
   stopped_ = 0;
   playing_ = 0;
-  out.format.outputopen = 0;
-  out.ring.stopevent.reset();
-  out.ring.ResetRing();
+  out.format.clear();
+  out.ring.reopen();
 
   const std::string file = path ? path : "";
   const std::string ext = extensionOf(file);
@@ -59,7 +60,7 @@ int StreamBridge::OpenStream(const char* path) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(INBRIDGE_OPEN_TIMEOUT_MS);
   while (out.format.outputopen == 0) {
     if (std::chrono::steady_clock::now() >= deadline) {
-      out.ring.stopevent.set();
+      out.ring.close();
       plugin.Stop();
       return 0;
     }
@@ -88,11 +89,11 @@ void StreamBridge::updatePercent() {
   percent_ = static_cast<int>((t - bufferedMs) * 100.0 / length);
 }
 
-int StreamBridge::Read(char* destination) {
+int StreamBridge::Read(char* destination, int count) {
   Output& out = output();
   if (out.format.outputopen == 0) return 0;
   updatePercent();
-  const int n = out.ring.Read(destination, std::chrono::milliseconds(INBRIDGE_READ_TIMEOUT_MS));
+  const int n = out.ring.Read(destination, count, std::chrono::milliseconds(INBRIDGE_READ_TIMEOUT_MS));
   bitRate_ = out.lastBitRate;
   return n;
 }
@@ -101,7 +102,7 @@ int StreamBridge::CloseStream() {
   if (stopped_ == 0 && playing_ == 1) {
     stopped_ = 1;
     // A writer waiting for a free slot is let go, so that Stop can end its thread.
-    output().ring.stopevent.set();
+    output().ring.close();
     plugin()->Stop();
   }
   percent_ = 0;
@@ -118,7 +119,10 @@ int StreamBridge::Seek(int value, int mode) {
     target = value;
   }
   if (stopped_ == 0 && playing_ == 1) {
+    // Blocks already buffered, and any the plug-in writes before it has
+    // moved and flushed its output, belong to the old position.
     output().ring.ResetRing();
+    output().ring.expectFlush(std::chrono::milliseconds(INBRIDGE_SEEK_FLUSH_MS));
     plugin()->SetOutputTime(target);
     plugin()->UnPause();
   }

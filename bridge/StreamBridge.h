@@ -13,6 +13,10 @@
 #ifndef INBRIDGE_READ_TIMEOUT_MS
 #define INBRIDGE_READ_TIMEOUT_MS 30000
 #endif
+// How long the first Read after a seek waits for the plug-in to flush.
+#ifndef INBRIDGE_SEEK_FLUSH_MS
+#define INBRIDGE_SEEK_FLUSH_MS 1000
+#endif
 
 namespace inbridge {
 
@@ -25,7 +29,7 @@ class StreamBridge {
   explicit StreamBridge(const PluginRegistry& registry);
 
   int OpenStream(const char* path);
-  int Read(char* destination);
+  int Read(char* destination, int count);
   int CloseStream();
   int Seek(int value, int mode);
   void Flush();

@@ -57,14 +57,11 @@ void decodeLoop() {
     if (const std::int64_t target = p.seekFrame.exchange(-1); target >= 0) {
       if (p.decoder->seek(target)) p.framesWritten = target;
       ended = false;
+      // What the output holds is of the old position.
+      m.outMod->Flush(static_cast<int>(p.framesWritten * 1000 / p.format.rate));
     }
     if (ended || p.paused) {
       waitOrStop(std::chrono::milliseconds(5));
-      continue;
-    }
-    if (static_cast<std::size_t>(m.outMod->CanWrite()) < blockBytes) {
-      // The reader empties a full ring in far less than a millisecond.
-      waitOrStop(std::chrono::microseconds(200));
       continue;
     }
     const std::size_t n = p.decoder->read(block.data(), blockBytes);
@@ -84,6 +81,7 @@ void decodeLoop() {
                                 p.format.rate) *
                 static_cast<int>(frameBytes);
     }
+    // The host's Write waits while its buffer is full, and lets go when it is stopped.
     m.outMod->Write(reinterpret_cast<char*>(block.data()), written);
     p.framesWritten += frames;
   }

@@ -7,6 +7,8 @@
 
 #include <chrono>
 #include <cstdio>
+#include <random>
+#include <thread>
 
 #include "ToneFormat.h"
 #include "support/TempDir.h"
@@ -27,19 +29,20 @@ class Inbridge : public ::testing::Test {
   void install(const char* built, const std::string& as = "") {
     fs::copy_file(fs::path(TEST_PLUGIN_DIR) / built, plugins / (as.empty() ? std::string(built) : as));
   }
-  std::string tone(int rate, int channels, int bits, std::int64_t bytes) {
+  std::string tone(int rate, int channels, int bits, std::int64_t bytes, const std::string& extension = "tone") {
     const auto p = media / (std::to_string(rate) + "-" + std::to_string(channels) + "-" + std::to_string(bits) + "-" +
-                            std::to_string(bytes) + ".tone");
+                            std::to_string(bytes) + "." + extension);
     sonavue::test::writeFile(p, "");
     return p.string();
   }
   int initialise() { return Initialise(reinterpret_cast<void*>(0x1234), plugins.path().c_str()); }
-  // Reads to the end of the stream and checks every byte against the pattern of `plugin`.
-  std::int64_t readAll(const char* plugin, std::int64_t from = 0) {
+  // Reads to the end of the stream (or `blocks` reads) and checks every byte
+  // against the pattern of `plugin`; the bytes read, -1 at the first wrong one.
+  std::int64_t readAll(const char* plugin, std::int64_t from = 0, int blocks = -1) {
     const std::uint32_t seed = tone::seedOf(plugin);
     std::vector<char> buffer(8200);
     std::int64_t at = from;
-    for (int n; (n = Read(buffer.data(), 9000)) > 0;) {
+    for (int n; blocks-- != 0 && (n = Read(buffer.data(), 9000)) > 0;) {
       EXPECT_LE(n, 8200);
       for (int i = 0; i < n; ++i) {
         if (static_cast<std::uint8_t>(buffer[static_cast<std::size_t>(i)]) != tone::patternByte(seed, at + i)) {
@@ -224,6 +227,144 @@ TEST_F(Inbridge, ManyCyclesLeaveNothingBehind) {
     }
     ASSERT_EQ(CloseStream(), 1);
   }
+}
+
+TEST_F(Inbridge, ReadCopiesNoMoreThanItIsAskedForAndKeepsTheRest) {
+  install("in_tone.so");
+  ASSERT_EQ(initialise(), 1);
+  const std::int64_t total = 300'000;
+  ASSERT_EQ(OpenStream(tone(44100, 2, 16, total).c_str()), 1);
+  const std::uint32_t seed = tone::seedOf("in_tone.so");
+  std::int64_t at = 0;
+  const int counts[] = {64, 1, 8191, 9000, 3, 100000, 4097};
+  for (int i = 0;; ++i) {
+    const int count = counts[i % std::size(counts)];
+    // A destination exactly as large as asked for: a byte written past it is an error under ASan.
+    const auto destination = std::make_unique<char[]>(static_cast<std::size_t>(count));
+    const int n = Read(destination.get(), count);
+    ASSERT_LE(n, std::min(count, 8200));
+    if (n == 0) break;
+    for (int k = 0; k < n; ++k) ASSERT_EQ(static_cast<std::uint8_t>(destination[static_cast<std::size_t>(k)]), tone::patternByte(seed, at + k));
+    at += n;
+  }
+  EXPECT_EQ(at, total);
+  char byte = 0;
+  EXPECT_EQ(Read(&byte, 0), 0);
+  EXPECT_EQ(Read(nullptr, 100), 0);
+  EXPECT_EQ(Read(&byte, -5), 0);
+}
+
+TEST_F(Inbridge, InitialiseCleanUpAndOpenStreamStopTheStreamThatPlays) {
+  install("in_tone.so");
+  install("in_ton2.so");
+  ASSERT_EQ(initialise(), 2);
+  const auto playLong = [&] {
+    ASSERT_EQ(OpenStream(tone(44100, 2, 16, 500'000'000).c_str()), 1);
+    ASSERT_EQ(readAll("in_tone.so", 0, 40), 40 * 8192);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));  // the ring fills, the writer waits
+  };
+  playLong();
+  // Another plug-in's stream: none of the first one's PCM may mix in.
+  int before = stopCalls("in_tone.so");
+  ASSERT_EQ(OpenStream(tone(8000, 1, 16, 100'000, "ton2").c_str()), 1);
+  EXPECT_EQ(stopCalls("in_tone.so"), before + 1);
+  EXPECT_EQ(readAll("in_ton2.so"), 100'000);
+  // The same plug-in's next stream runs whole, from its start.
+  playLong();
+  ASSERT_EQ(OpenStream(tone(8000, 1, 24, 60'000).c_str()), 1);
+  EXPECT_EQ(readAll("in_tone.so"), 60'000);
+  // Initialise again (the registry is appended to) and CleanUp, each while a stream plays.
+  playLong();
+  before = stopCalls("in_tone.so");
+  EXPECT_EQ(initialise(), 4);
+  EXPECT_EQ(stopCalls("in_tone.so"), before + 1);
+  std::vector<char> buffer(8200);
+  EXPECT_EQ(Read(buffer.data(), 8200), 0);
+  playLong();
+  CleanUp();
+  EXPECT_EQ(Read(buffer.data(), 8200), 0);
+}
+
+TEST_F(Inbridge, AfterASeekEveryByteComesFromTheNewPositionInOrder) {
+  install("in_tone.so");
+  ASSERT_EQ(initialise(), 1);
+  const tone::Format format{44100, 2, 16, 176400 * 10};
+  ASSERT_EQ(OpenStream(tone(format.rate, format.channels, format.bits, format.bytes).c_str()), 1);
+  // Two threads of load, so that the plug-in's thread and the reader are pre-empted in odd places.
+  std::atomic<bool> loaded{true};
+  std::vector<std::thread> load;
+  for (int i = 0; i < 2; ++i) {
+    load.emplace_back([&] {
+      volatile std::uint64_t x = 0;
+      while (loaded) x = x + 1;
+    });
+  }
+  std::mt19937 random(12345);
+  std::int64_t at = 0;
+  for (int seek = 0; seek < 300; ++seek) {
+    const std::int64_t n = readAll("in_tone.so", at, static_cast<int>(random() % 40));
+    ASSERT_GE(n, 0) << "after seek " << seek;
+    at += n;
+    const int ms = static_cast<int>(random() % 11000);  // some past the end
+    ASSERT_EQ(Seek(ms, 102), ms);
+    at = std::min<std::int64_t>(static_cast<std::int64_t>(ms) * format.bytesPerSecond() / 1000 / format.frameBytes() *
+                                    format.frameBytes(),
+                                format.bytes);
+  }
+  loaded = false;
+  for (auto& t : load) t.join();
+  EXPECT_EQ(readAll("in_tone.so", at), format.bytes - at);
+  // A seek after the end was read starts the stream again.
+  EXPECT_EQ(Seek(500, 102), 500);
+  EXPECT_EQ(readAll("in_tone.so", 88200), format.bytes - 88200);
+}
+
+TEST_F(Inbridge, APluginThatNeverFlushesStillSeeks) {
+  install("in_neverflushes.so");
+  ASSERT_EQ(initialise(), 1);
+  ASSERT_EQ(OpenStream(tone(44100, 2, 16, 176400 * 10).c_str()), 1);
+  ASSERT_EQ(readAll("in_neverflushes.so", 0, 10), 10 * 8192);
+  EXPECT_EQ(Seek(5000, 102), 5000);
+  // Its blocks come once the bridge has waited long enough for a flush; the end comes too.
+  std::vector<char> buffer(8200);
+  std::int64_t total = 0;
+  for (int n; (n = Read(buffer.data(), 8200)) > 0;) total += n;
+  EXPECT_GE(total, 176400 * 5);
+}
+
+TEST_F(Inbridge, ExportsCalledFromSeveralThreadsAtOnce) {
+  install("in_tone.so");
+  const auto worker = [&](int seed) {
+    std::vector<char> buffer(8200);
+    std::mt19937 random(static_cast<unsigned>(seed));
+    for (int i = 0; i < 60; ++i) {
+      switch (random() % 6) {
+        case 0: initialise(); break;
+        case 1: CleanUp(); break;
+        case 2: OpenStream(tone(44100, 2, 16, 400'000).c_str()); break;
+        case 3: Seek(static_cast<int>(random() % 3000), 102); break;
+        case 4: CloseStream(); break;
+        default:
+          for (int k = 0; k < 20 && Read(buffer.data(), 8200) > 0; ++k) GetPercent();
+      }
+    }
+  };
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 4; ++t) threads.emplace_back(worker, t);
+  for (auto& t : threads) t.join();
+  CleanUp();
+  ASSERT_EQ(initialise(), 1);
+  ASSERT_EQ(OpenStream(tone(8000, 1, 16, 50'000).c_str()), 1);
+  EXPECT_EQ(readAll("in_tone.so"), 50'000);
+}
+
+TEST_F(Inbridge, AFailedOpenForgetsTheLastStreamsFormat) {
+  install("in_tone.so", "in_.so");  // "in_*" matches an empty name too
+  ASSERT_EQ(initialise(), 1);
+  ASSERT_EQ(OpenStream(tone(96000, 2, 24, 10'000).c_str()), 1);
+  EXPECT_EQ(GetBytesPerSample(), 3);
+  EXPECT_EQ(OpenStream((media / "song.mp3").c_str()), 0);
+  EXPECT_EQ(GetBytesPerSample(), 0);
 }
 
 TEST(InbridgeLibrary, ExportsExactlyItsFourteenFunctionsInOrdinalOrder) {

@@ -19,6 +19,7 @@
 #define TONE_PLAY_FAILS 3
 #define TONE_NEVER_OPENS 4
 #define TONE_NEVER_ENDS 5
+#define TONE_NEVER_FLUSHES 6
 #ifndef TONE_BEHAVIOUR
 #define TONE_BEHAVIOUR TONE_WELL_BEHAVED
 #endif
@@ -28,7 +29,10 @@ namespace {
 constexpr int kBlockBytes = 8192;
 
 In_Module module{};
-char extensions[] = "tone;tne\0Test tones (*.tone)\0";
+#ifndef TONE_EXTENSIONS
+#define TONE_EXTENSIONS "tone;tne"
+#endif
+char extensions[] = TONE_EXTENSIONS "\0Test tones\0";
 char description[] = "Test tone player";
 
 std::thread worker;
@@ -47,6 +51,8 @@ void decode() {
     if (const std::int64_t target = seekTarget.exchange(-1); target >= 0) {
       position = target;
       ended = false;
+      // As a Winamp input plug-in does after a seek: the output drops what it holds.
+      if (TONE_BEHAVIOUR != TONE_NEVER_FLUSHES) module.outMod->Flush(static_cast<int>(target * 1000 / format.bytesPerSecond()));
     }
     if (ended || paused || (TONE_BEHAVIOUR == TONE_NEVER_ENDS && position >= 2 * kBlockBytes)) {
       std::this_thread::sleep_for(std::chrono::milliseconds(2));
