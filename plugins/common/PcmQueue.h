@@ -21,6 +21,8 @@ class PcmQueue {
 
   std::size_t take(std::uint8_t* out, std::size_t capacity) {
     const std::size_t n = std::min(capacity, available());
+    // An empty queue may have no storage at all: memcpy from null is undefined even for 0 bytes.
+    if (n == 0) return 0;
     std::memcpy(out, bytes_.data() + taken_, n);
     taken_ += n;
     if (taken_ == bytes_.size()) clear();
