@@ -6,17 +6,28 @@
 
 #include "platform/AsciiText.h"
 #include "platform/AtomicFile.h"
+#include "platform/DesktopEntryText.h"
+#include "platform/MimeAppsList.h"
+#include "platform/Paths.h"
 #include "platform/RegistryText.h"
+#include "platform/Subprocess.h"
 
 namespace sonavue {
 namespace {
 
 constexpr std::string_view kVerbSuffix = "\\shell\\Analyze";
 constexpr std::string_view kCommandSuffix = "\\shell\\Analyze\\command";
+constexpr std::string_view kEntryId = "sonavue-analyze.desktop";
+constexpr std::string_view kKeptDefaultsKey = "X-Sonavue-Kept-Defaults=";
 constexpr std::size_t kMaxDatabaseBytes = 8 * 1024 * 1024;
+constexpr auto kToolTime = std::chrono::seconds(10);
 
 bool endsWithKey(std::string_view path, std::string_view suffix) {
   return path.size() > suffix.size() && sameKeyName(path.substr(path.size() - suffix.size()), suffix);
+}
+
+std::string classOfCommandKey(std::string_view path) {
+  return std::string(path.substr(0, path.size() - kCommandSuffix.size()));
 }
 
 std::string replaceAll(std::string text, std::string_view from, std::string_view to) {
@@ -26,13 +37,20 @@ std::string replaceAll(std::string text, std::string_view from, std::string_view
   return text;
 }
 
+std::vector<std::string> splitList(std::string_view list, char separator) {
+  std::vector<std::string> out;
+  std::stringstream in{std::string(list)};
+  for (std::string item; std::getline(in, item, separator);) {
+    if (!item.empty()) out.push_back(item);
+  }
+  return out;
+}
+
 std::vector<std::filesystem::path> dataDirsFromEnvironment() {
   const char* dirs = std::getenv("XDG_DATA_DIRS");
-  std::string list = dirs && *dirs ? dirs : "/usr/local/share:/usr/share";
   std::vector<std::filesystem::path> out;
-  std::stringstream in(list);
-  for (std::string dir; std::getline(in, dir, ':');) {
-    if (!dir.empty()) out.emplace_back(dir);
+  for (const std::string& dir : splitList(dirs && *dirs ? dirs : "/usr/local/share:/usr/share", ':')) {
+    out.emplace_back(dir);
   }
   return out;
 }
@@ -44,25 +62,54 @@ std::filesystem::path dataHomeFromEnvironment() {
   return std::filesystem::path(user && *user ? user : "/tmp") / ".local" / "share";
 }
 
+// The command as the registry holds it ("<program>" %1) as an Exec= value, and back.
+// The program is all between the first and the last double quote: a path may hold quotes too.
+std::string execFromCommand(const std::string& command) {
+  const auto last = command.find_last_of('"');
+  if (!command.starts_with('"') || last == 0) return replaceAll(command, " %1", " %f");
+  return execQuotedArgument(command.substr(1, last - 1)) + replaceAll(command.substr(last + 1), " %1", " %f");
+}
+
+std::string commandFromExec(const std::string& exec) {
+  const auto line = splitExecLine(exec);
+  if (!line) return replaceAll(exec, " %f", " %1");
+  return "\"" + line->program + "\"" + replaceAll(line->rest, " %f", " %1");
+}
+
+// The default application the desktop gives files of `type` now: GLib's
+// answer (the file managers of most desktops use it), else xdg-mime's.
+std::optional<std::string> desktopDefaultFor(const std::string& type) {
+  const auto gio = runSubprocess({"gio", "mime", type}, kToolTime);
+  if (gio.started && gio.exitCode == 0) {
+    const std::string first = gio.out.substr(0, gio.out.find('\n'));
+    const auto space = first.find_last_of(' ');
+    const std::string id = space == std::string::npos ? first : first.substr(space + 1);
+    return id.ends_with(".desktop") ? std::optional(id) : std::nullopt;
+  }
+  const auto xdg = runSubprocess({"xdg-mime", "query", "default", type}, kToolTime);
+  if (!xdg.started || xdg.exitCode != 0) return std::nullopt;
+  const std::string id = xdg.out.substr(0, xdg.out.find('\n'));
+  return id.ends_with(".desktop") ? std::optional(id) : std::nullopt;
+}
+
 // Asks the desktop to read its entries again; there is nothing to do without the tool.
 void refreshDesktopDatabase(const std::filesystem::path& applications) {
-  const std::string command = "command -v update-desktop-database >/dev/null 2>&1 && update-desktop-database -q '" +
-                              applications.string() + "' >/dev/null 2>&1";
-  [[maybe_unused]] const int ignored = std::system(command.c_str());
+  runSubprocess({"update-desktop-database", "-q", applications.string()}, kToolTime);
 }
 
 }  // namespace
 
 FreedesktopClassesHive::FreedesktopClassesHive()
-    : FreedesktopClassesHive(dataHomeFromEnvironment(), dataDirsFromEnvironment()) {}
+    : FreedesktopClassesHive(dataHomeFromEnvironment(), dataDirsFromEnvironment(), configHome()) {}
 
 FreedesktopClassesHive::FreedesktopClassesHive(std::filesystem::path dataHome,
-                                               std::vector<std::filesystem::path> dataDirs)
-    : dataHome_(std::move(dataHome)), dataDirs_(std::move(dataDirs)) {}
+                                               std::vector<std::filesystem::path> dataDirs,
+                                               std::filesystem::path configHome)
+    : dataHome_(std::move(dataHome)), dataDirs_(std::move(dataDirs)), configHome_(std::move(configHome)) {}
 
-std::filesystem::path FreedesktopClassesHive::desktopEntry() const {
-  return dataHome_ / "applications" / "sonavue-analyze.desktop";
-}
+std::filesystem::path FreedesktopClassesHive::desktopEntry() const { return dataHome_ / "applications" / kEntryId; }
+
+std::filesystem::path FreedesktopClassesHive::mimeAppsList() const { return configHome_ / "mimeapps.list"; }
 
 std::optional<std::string> FreedesktopClassesHive::mimeTypeOf(std::string_view extension) const {
   const std::string glob = "*" + asciiLower(extension);
@@ -100,11 +147,12 @@ std::optional<FreedesktopClassesHive::Entry> FreedesktopClassesHive::readEntry()
   Entry entry;
   std::stringstream in(*text);
   for (std::string line; std::getline(in, line);) {
-    if (line.starts_with("Exec=")) entry.exec = line.substr(5);
-    if (line.starts_with("MimeType=")) {
-      std::stringstream types(line.substr(9));
-      for (std::string t; std::getline(types, t, ';');) {
-        if (!t.empty()) entry.mimeTypes.push_back(t);
+    if (line.starts_with("Exec=")) entry.command = commandFromExec(keyFileUnescaped(line.substr(5)));
+    if (line.starts_with("MimeType=")) entry.mimeTypes = splitList(line.substr(9), ';');
+    if (line.starts_with(kKeptDefaultsKey)) {
+      for (const std::string& pair : splitList(line.substr(kKeptDefaultsKey.size()), ';')) {
+        const auto eq = pair.find('=');
+        if (eq != std::string::npos) entry.keptDefaults[pair.substr(0, eq)] = pair.substr(eq + 1);
       }
     }
   }
@@ -120,13 +168,35 @@ RegResult FreedesktopClassesHive::writeEntry(const Entry& entry) const {
     std::filesystem::create_directories(applications, ec);
     std::string text =
         "[Desktop Entry]\nType=Application\nName=Analyze\nComment=Analyze the spectrogram with Sonavue\n"
-        "Exec=" + entry.exec + "\nMimeType=";
+        "Exec=" + keyFileEscaped(execFromCommand(entry.command)) + "\nMimeType=";
     for (const auto& t : entry.mimeTypes) text += t + ";";
     text += "\nNoDisplay=true\nTerminal=false\n";
+    if (!entry.keptDefaults.empty()) {
+      text += kKeptDefaultsKey;
+      for (const auto& [type, id] : entry.keptDefaults) text += type + "=" + id + ";";
+      text += "\n";
+    }
     if (writeFileAtomically(desktopEntry(), text)) return RegResult::AccessDenied;
   }
   refreshDesktopDatabase(applications);
   return RegResult::Success;
+}
+
+void FreedesktopClassesHive::keepDefault(Entry& entry, const std::string& type) const {
+  const MimeAppsList user(mimeAppsList());
+  if (entry.keptDefaults.contains(type) || user.defaultFor(type)) return;  // the user's own choice stands
+  const auto current = desktopDefaultFor(type);
+  if (!current || *current == kEntryId) return;
+  if (!user.setDefault(type, *current + ";")) entry.keptDefaults[type] = *current;
+}
+
+void FreedesktopClassesHive::releaseDefault(Entry& entry, const std::string& type) const {
+  const auto kept = entry.keptDefaults.find(type);
+  if (kept == entry.keptDefaults.end()) return;
+  const MimeAppsList user(mimeAppsList());
+  // Taken out only if it is still what was written: a choice the user made since stays.
+  if (user.defaultFor(type) == kept->second + ";") user.setDefault(type, std::nullopt);
+  entry.keptDefaults.erase(kept);
 }
 
 RegResult FreedesktopClassesHive::openKey(std::string_view path) {
@@ -144,12 +214,12 @@ RegResult FreedesktopClassesHive::queryValue(std::string_view path, std::string_
     return RegResult::Success;
   }
   if (!endsWithKey(path, kCommandSuffix)) return RegResult::NotFound;
-  const std::string cls(path.substr(0, path.size() - kCommandSuffix.size()));
+  const std::string cls = classOfCommandKey(path);
   const auto entry = readEntry();
   if (!entry || std::find(entry->mimeTypes.begin(), entry->mimeTypes.end(), cls) == entry->mimeTypes.end()) {
     return RegResult::NotFound;
   }
-  out = RegValue{REG_SZ, replaceAll(entry->exec, " %f", " %1")};
+  out = RegValue{REG_SZ, entry->command};
   return RegResult::Success;
 }
 
@@ -158,10 +228,11 @@ RegResult FreedesktopClassesHive::createKey(std::string_view) { return RegResult
 
 RegResult FreedesktopClassesHive::setValue(std::string_view path, std::string_view name, const RegValue& value) {
   if (!name.empty() || value.type != REG_SZ || !endsWithKey(path, kCommandSuffix)) return RegResult::AccessDenied;
-  const std::string cls(path.substr(0, path.size() - kCommandSuffix.size()));
+  const std::string cls = classOfCommandKey(path);
   Entry entry = readEntry().value_or(Entry{});
-  entry.exec = replaceAll(value.data.substr(0, value.data.find('\0')), " %1", " %f");
+  entry.command = value.data.substr(0, value.data.find('\0'));
   if (std::find(entry.mimeTypes.begin(), entry.mimeTypes.end(), cls) == entry.mimeTypes.end()) {
+    keepDefault(entry, cls);
     entry.mimeTypes.push_back(cls);
   }
   return writeEntry(entry);
@@ -170,12 +241,13 @@ RegResult FreedesktopClassesHive::setValue(std::string_view path, std::string_vi
 RegResult FreedesktopClassesHive::deleteKey(std::string_view path) {
   if (endsWithKey(path, kVerbSuffix)) return RegResult::Success;
   if (!endsWithKey(path, kCommandSuffix)) return RegResult::AccessDenied;
-  const std::string cls(path.substr(0, path.size() - kCommandSuffix.size()));
+  const std::string cls = classOfCommandKey(path);
   auto entry = readEntry();
   if (!entry) return RegResult::NotFound;
   const auto it = std::find(entry->mimeTypes.begin(), entry->mimeTypes.end(), cls);
   if (it == entry->mimeTypes.end()) return RegResult::NotFound;
   entry->mimeTypes.erase(it);
+  releaseDefault(*entry, cls);
   return writeEntry(*entry);
 }
 

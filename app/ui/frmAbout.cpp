@@ -11,6 +11,7 @@
 #include <cmath>
 
 #include "analysis/modBitmap.h"
+#include "ui/TextFit.h"
 #include "ui/Version.h"
 #include "ui/WindowPlacement.h"
 
@@ -62,7 +63,6 @@ frmAbout::frmAbout(QWidget* parent)
   setObjectName("frmAbout");
   const QString title = "Sonavue";
   setWindowTitle("About " + title);
-  setFixedSize(364, 197);
 
   auto* frame1 = new QFrame(this);
   frame1->setObjectName("Frame1");
@@ -93,6 +93,16 @@ frmAbout::frmAbout(QWidget* parent)
   ok->setGeometry(138, 161, 88, 25);
   ok->setDefault(true);
   connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+
+  // Texts wider than their designed labels widen them, and the box with them;
+  // the button stays in the middle and the lines span the box.
+  int right = 0;
+  for (QLabel* l : findChildren<QLabel*>()) right = std::max(right, growToHint(*l));
+  const int width = std::max(364, right + 8);
+  setFixedSize(width, 197);
+  ok->move((width - ok->width()) / 2, ok->y());
+  frame1->resize(width + 16, frame1->height());
+  frame2->resize(width + 13, frame2->height());
   centreOnScreen(*this);
 }
 

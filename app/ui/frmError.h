@@ -14,6 +14,8 @@ class frmError : public QDialog {
   frmError(const QString& title, const QString& message, int icon, QWidget* parent);
 
  private:
+  void fitToMessage(const QString& message);
+
   QLabel* picture1_;
   QLabel* eTitle_;
   QPlainTextEdit* eDesc_;

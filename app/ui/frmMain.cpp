@@ -6,6 +6,7 @@
 #include <QChartView>
 #include <QCloseEvent>
 #include <QFileDialog>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineSeries>
@@ -22,6 +23,7 @@
 #include "settings/modReg.h"
 #include "ui/PictureBox.h"
 #include "ui/StatusPanel.h"
+#include "ui/TextFit.h"
 #include "ui/WindowPlacement.h"
 #include "ui/frmAbout.h"
 #include "ui/frmError.h"
@@ -34,6 +36,15 @@ namespace {
 
 constexpr int kClientWidth = 902;
 constexpr int kClientHeight = 422;
+// How far the labels whose text outgrows them may reach.
+constexpr int kAxisLabelRoom = 46;    // the frequency axis labels, left of the picture
+constexpr int kGraphLabelRoom = 56;   // the graph's range labels, beside "Frequency Range"
+constexpr int kDurationRoom = 120;    // the duration, leftwards from the picture's right end
+constexpr int kVitalsRoom = 385;      // the vitals box's lines and the timing line, to the frame's edge
+// The longest vitals list (an MP3 with its LAME tag) shows without scrolling.
+constexpr int kVitalsLines = 10;
+constexpr int kVitalsDesignedWidth = 321;
+constexpr int kMessageBoxMinWidth = 260;
 // Pending window messages run at most this often inside a tight loop.
 constexpr int kYieldIntervalMs = 15;
 
@@ -60,9 +71,13 @@ QStringList qtNameFilters(const std::string& filter) {
   const QStringList parts = QString::fromStdString(filter).split('|');
   QStringList filters;
   for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
-    const QString patterns = "(" + QString(parts[i + 1]).replace(';', ' ') + ")";
+    const QString designed = "(" + QString(parts[i + 1]).replace(';', ' ') + ")";
+    // "*.*" means every file on Windows; here it would miss files without an extension.
+    const QString patterns = QString(designed).replace("*.*", "*");
     // A description that already names its patterns keeps them once.
-    filters << (parts[i].endsWith(patterns) ? parts[i] : parts[i] + " " + patterns);
+    QString description = parts[i];
+    if (description.endsWith(designed)) description.chop(designed.size() + 1);
+    filters << description + " " + patterns;
   }
   return filters;
 }
@@ -99,13 +114,13 @@ frmMain::frmMain(Registry& registry, QStringList arguments, QWidget* parent)
   timer1_->start();
 }
 
-frmMain::~frmMain() = default;
+frmMain::~frmMain() { delete viewer_; }
 
 QLabel* frmMain::addLabel(QWidget* parent, const char* name, const QString& text, QRect geometry,
                           Qt::Alignment alignment) {
   auto* label = new QLabel(text, parent);
   label->setObjectName(name);
-  label->setGeometry(geometry);
+  designGeometry(*label, geometry);
   label->setAlignment(alignment);
   label->setTextFormat(Qt::PlainText);
   return label;
@@ -125,6 +140,11 @@ void frmMain::buildSpectrogramPanel(QWidget* client) {
   small.setPixelSize(9);
   label6Caption_->setFont(small);
   setTextColour(label6Caption_, Qt::white);
+  // A dark backing keeps the white caption readable on any picture.
+  QPalette backing = label6Caption_->palette();
+  backing.setColor(QPalette::Window, QColor(0, 0, 0, 180));
+  label6Caption_->setPalette(backing);
+  label6Caption_->setAutoFillBackground(true);
   label6Caption_->hide();
   line13_ = addPanel(picture1_, "Line13", QRect(0, 56, 801, 1), Qt::red);
   line13_->hide();
@@ -155,7 +175,9 @@ void frmMain::buildGraphPanel(QWidget* client) {
   addPanel(picture6, "Picture4", QRect(2, 2, 445, 6), palette().color(QPalette::Window));
   addPanel(picture6, "Picture5", QRect(441, 8, 6, 173), palette().color(QPalette::Window));
   auto* picture2 = addPanel(picture6, "Picture2", QRect(2, 8, 14, 153), palette().color(QPalette::Window));
-  addLabel(picture2, "Label2", "dB", QRect(0, 0, 14, 17), Qt::AlignCenter);
+  // The strip beside the chart is narrow: the unit takes a font small enough for it.
+  QLabel* unit = addLabel(picture2, "Label2", "dB", QRect(0, 0, 14, 17), Qt::AlignCenter);
+  setFittedText(*unit, unit->text(), Anchor::Centre, unit->width());
   auto* picture3 = addPanel(picture6, "Picture3", QRect(16, 161, 425, 20), palette().color(QPalette::Window));
   addLabel(picture3, "Label3", "Frequency Range", QRect(60, 2, 305, 17), Qt::AlignCenter);
   label4_ = addLabel(picture3, "Label4", "22KHz", QRect(4, 2, 50, 17));
@@ -193,10 +215,12 @@ void frmMain::buildVitals(QWidget* client) {
 
   vitals_ = new QPlainTextEdit(frame1_);
   vitals_->setObjectName("vitals");
-  vitals_->setGeometry(16, 24, 321, 145);
+  vitals_->setGeometry(16, 24, kVitalsDesignedWidth, 145);
   vitals_->setReadOnly(true);
   vitals_->setLineWrapMode(QPlainTextEdit::NoWrap);
   vitals_->viewport()->setBackgroundRole(QPalette::Window);
+  const int padding = 2 * vitals_->frameWidth() + 2 * static_cast<int>(vitals_->document()->documentMargin()) + 2;
+  vitals_->setFont(fontForLines(vitals_->font(), kVitalsLines, vitals_->height(), padding));
 
   label17_ = addLabel(frame1_, "Label17", "", QRect(16, 168, 329, 17));
 }
@@ -302,6 +326,12 @@ void frmMain::mnuPrefs_Click() {
 void frmMain::mnuGuide_Click() {
   QMessageBox box(QMessageBox::NoIcon, "Sonavue", "coming soon", QMessageBox::Ok, this);
   box.setObjectName("mnuGuideMessage");
+  // The box would be as narrow as "coming soon", too narrow for its own caption
+  // beside the title bar's buttons: it is made wide enough for both.
+  if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
+    grid->addItem(new QSpacerItem(kMessageBoxMinWidth, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0,
+                  1, grid->columnCount());
+  }
   box.exec();
 }
 
@@ -317,7 +347,9 @@ frmViewer* frmMain::viewer() const { return viewer_; }
 void frmMain::Picture1_DblClick() {
   // Nothing loaded, or an open that failed before its audio (the record says no samples).
   if (state_.audio.samples.size() < 2 || state_.audio.samplecount < 1) return;
-  if (!viewer_) viewer_ = new frmViewer(this);
+  // A window of its own, not a child of this one: it keeps the program running
+  // when the main window closes first.
+  if (!viewer_) viewer_ = new frmViewer();
   viewer_->paint(state_);
 }
 
@@ -384,15 +416,20 @@ void frmMain::cleardisplay() {
   line13_->hide();
   mnuCutoff_->setEnabled(false);
   vitals_->clear();
-  label17_->clear();
-  label16_->clear();
-  label8_->setText("0:00");
+  vitals_->resize(kVitalsDesignedWidth, vitals_->height());
+  setFittedText(*label17_, QString(), Anchor::Left, kVitalsRoom);
+  setElidedText(*label16_, QString());
+  setFittedText(*label8_, "0:00", Anchor::Right, kDurationRoom);
 }
 
 void frmMain::clearvals() { sonavue::clearvals(state_, *this); }
 
 void frmMain::vitalsadd(const std::string& line) {
   const QString text = QString::fromStdString(line);
+  // A long line widens the box towards the frame's edge.
+  const int needed = vitals_->fontMetrics().horizontalAdvance(text) + 2 * vitals_->frameWidth() +
+                     2 * static_cast<int>(vitals_->document()->documentMargin()) + 4;
+  if (needed > vitals_->width()) vitals_->resize(std::min(needed, kVitalsRoom), vitals_->height());
   if (vitals_->toPlainText().isEmpty()) {
     vitals_->setPlainText(text);
   } else {
@@ -401,15 +438,14 @@ void frmMain::vitalsadd(const std::string& line) {
 }
 
 void frmMain::setlabel(LabelId label, const std::string& text) {
-  QLabel* target = nullptr;
+  const QString t = QString::fromStdString(text);
   switch (label) {
-    case LabelId::Label4: target = label4_; break;
-    case LabelId::Label5: target = label5_; break;
-    case LabelId::Label6: target = label6Top_; break;
-    case LabelId::Label8: target = label8_; break;
-    case LabelId::Label16: target = label16_; break;
+    case LabelId::Label4: setFittedText(*label4_, t, Anchor::Left, kGraphLabelRoom); break;
+    case LabelId::Label5: setFittedText(*label5_, t, Anchor::Right, kGraphLabelRoom); break;
+    case LabelId::Label6: setFittedText(*label6Top_, t, Anchor::Right, kAxisLabelRoom); break;
+    case LabelId::Label8: setFittedText(*label8_, t, Anchor::Right, kDurationRoom); break;
+    case LabelId::Label16: setElidedText(*label16_, t); break;
   }
-  target->setText(QString::fromStdString(text));
 }
 
 void frmMain::refreshpicture() { picture1_->repaint(); }
@@ -434,7 +470,9 @@ void frmMain::setcutoffmarker(const CutoffMarker& marker) {
   line13_->setVisible(marker.visible);
 }
 
-void frmMain::settiming(const std::string& text) { label17_->setText(QString::fromStdString(text)); }
+void frmMain::settiming(const std::string& text) {
+  setFittedText(*label17_, QString::fromStdString(text), Anchor::Left, kVitalsRoom);
+}
 
 void frmMain::m_cReadWAV_Progress(std::int32_t lPercentDone, bool&) { setprogress(lPercentDone); }
 

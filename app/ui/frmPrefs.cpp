@@ -1,5 +1,6 @@
 #include "ui/frmPrefs.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -10,6 +11,7 @@
 #include "platform/Paths.h"
 #include "settings/ContextMenu.h"
 #include "settings/modReg.h"
+#include "ui/TextFit.h"
 #include "ui/WindowPlacement.h"
 
 namespace sonavue {
@@ -30,9 +32,8 @@ frmPrefs::frmPrefs(AppState& state, Host& host, QWidget* parent)
       host_(host) {
   setObjectName("frmPrefs");
   setWindowTitle("Preferences");
-  setFixedSize(280, 275);
   QFont font = this->font();
-  font.setPointSize(8);  // the captions fit their designed widths
+  font.setPointSize(8);  // the design's size
   setFont(font);
 
   place(new QLabel("Context menu items:", this), "Label3", QRect(16, 16, 177, 17));
@@ -49,14 +50,31 @@ frmPrefs::frmPrefs(AppState& state, Host& host, QWidget* parent)
   combo1_->addItem("800 x 128");
   combo1_->setEnabled(false);
   check2_ = place(new QCheckBox("Use multithreading", this), "Check2", QRect(16, 208, 217, 17));
-  auto* cancel = place(new QPushButton("Cancel", this), "Command2", QRect(88, 240, 89, 25));
-  auto* ok = place(new QPushButton("OK", this), "Command1", QRect(184, 240, 89, 25));
-  ok->setDefault(true);
-  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);  // Esc does the same
-  connect(ok, &QPushButton::clicked, this, &frmPrefs::Command1_Click);
+  cancel_ = place(new QPushButton("Cancel", this), "Command2", QRect(88, 240, 89, 25));
+  ok_ = place(new QPushButton("OK", this), "Command1", QRect(184, 240, 89, 25));
+  ok_->setDefault(true);
+  connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);  // Esc does the same
+  connect(ok_, &QPushButton::clicked, this, &frmPrefs::Command1_Click);
 
+  fitCaptions();
   Form_Load();
   centreOnScreen(*this);
+}
+
+// Captions wider than their designed controls widen them, and the dialog with them.
+void frmPrefs::fitCaptions() {
+  constexpr int kDesignedWidth = 280;
+  constexpr int kMargin = 7;  // right of the buttons, as designed
+  int right = 0;
+  for (QWidget* w : findChildren<QWidget*>()) {
+    if (!qobject_cast<QLabel*>(w) && !qobject_cast<QAbstractButton*>(w)) continue;
+    growToHint(*w);
+    right = std::max(right, w->mapTo(this, QPoint(w->width(), 0)).x());
+  }
+  const int width = std::max(kDesignedWidth, right + kMargin);
+  // The buttons keep their place at the bottom right.
+  for (QPushButton* button : {cancel_, ok_}) button->move(button->x() + width - kDesignedWidth, button->y());
+  setFixedSize(width, 275);
 }
 
 void frmPrefs::Form_Load() {

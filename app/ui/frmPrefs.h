@@ -6,6 +6,7 @@
 class QCheckBox;
 class QRadioButton;
 class QComboBox;
+class QPushButton;
 
 namespace sonavue {
 
@@ -22,6 +23,7 @@ class frmPrefs : public QDialog {
 
  private:
   void Form_Load();
+  void fitCaptions();
 
   AppState& state_;
   Host& host_;
@@ -29,6 +31,8 @@ class frmPrefs : public QDialog {
   QRadioButton* option1_[2] = {};
   QComboBox* combo1_ = nullptr;
   QCheckBox* check2_ = nullptr;
+  QPushButton* ok_ = nullptr;
+  QPushButton* cancel_ = nullptr;
 };
 
 }  // namespace sonavue

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QScreen>
+#include <QWindow>
 
 #include "analysis/Spectrogram.h"
 #include "pipeline/AppState.h"
@@ -38,14 +39,18 @@ frmViewer::frmViewer(QWidget* parent)
 void frmViewer::paint(const AppState& state) {
   const QScreen* screen = QGuiApplication::primaryScreen();
   const QRect area = screen ? screen->geometry() : QRect(0, 0, kDesignWidth, 768);
-  setFixedSize(area.width(), kDesignHeight);
+  show();
+  yield();
+  // The window with its frame is as wide as the screen: the frame the window
+  // manager draws (known once shown) comes off the client area.
+  const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+  setFixedSize(area.width() - frame.left() - frame.right(), kDesignHeight);
   // The picture starts 8 pixels left of the client area and is 10 pixels wider than the window.
   picture1_->setGeometry(-8, 0, width() + 10, kDesignHeight);
   const int innerWidth = picture1_->width() - 2 * kBorder;
   picture1_->resizePicture(innerWidth, kFrameLength / 2);
   picture1_->setGeometry(-8, 0, width() + 10, kDesignHeight);
   move(0, area.height() / 2 - height() / 2);
-  show();
 
   frame3_->move(width() / 2 - frame3_->width() / 2, frame3_->y());
   frame3_->show();

@@ -7,7 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <thread>
 
-#include "support/Process.h"
+#include "platform/Subprocess.h"
 #include "support/Tools.h"
 
 namespace sonavue {
@@ -33,7 +33,7 @@ std::vector<fs::path> audioFiles(const fs::path& folder) {
 
 // What went wrong with one file; empty when nothing did.
 std::string problemWith(const fs::path& file) {
-  const ProcessResult r = runProcess({SONAVUE_CLI, "--json", file.string()}, kTimePerFile);
+  const SubprocessResult r = runSubprocess({SONAVUE_CLI, "--json", file.string()}, kTimePerFile);
   if (r.timedOut) return "no result within the time limit";
   if (r.signal != 0) return "ended by signal " + std::to_string(r.signal) + "\n" + r.err;
   for (const char* report : kSanitizerReports) {

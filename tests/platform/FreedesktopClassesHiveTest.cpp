@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <optional>
+
+#include "platform/DesktopEntryText.h"
+#include "platform/Subprocess.h"
 #include "support/TempDir.h"
 
 namespace sonavue {
@@ -11,7 +16,8 @@ class FreedesktopClasses : public ::testing::Test {
  protected:
   test::TempDir home;
   test::TempDir system;
-  FreedesktopClassesHive hive{home.path(), {system.path()}};
+  test::TempDir config;
+  FreedesktopClassesHive hive{home.path(), {system.path()}, config.path()};
 
   FreedesktopClasses() {
     std::filesystem::create_directories(system / "mime");
@@ -58,6 +64,105 @@ TEST_F(FreedesktopClasses, CommandsLiveInOneDesktopEntry) {
   EXPECT_FALSE(std::filesystem::exists(hive.desktopEntry()));  // no class left
   EXPECT_EQ(hive.deleteKey("audio/flac\\shell\\Analyze\\command"), RegResult::NotFound);
   EXPECT_EQ(hive.setValue("audio/flac", "", {REG_SZ, "x"}), RegResult::AccessDenied);
+}
+
+}  // namespace
+}  // namespace sonavue
+
+namespace sonavue {
+namespace {
+
+TEST(DesktopEntryText, ExecQuotingAndKeyFileEscapingRoundTrip) {
+  const std::string program = "/a b/\"q\" `x` $Y \\z 100%/sonavue";
+  const std::string exec = execQuotedArgument(program) + " %f";
+  EXPECT_EQ(exec, "\"/a b/\\\"q\\\" \\`x\\` \\$Y \\\\z 100%%/sonavue\" %f");
+  const auto split = splitExecLine(keyFileUnescaped(keyFileEscaped(exec)));
+  ASSERT_TRUE(split);
+  EXPECT_EQ(split->program, program);
+  EXPECT_EQ(split->rest, " %f");
+  EXPECT_EQ(keyFileEscaped(" lead\ttab\n"), "\\slead\\ttab\\n");
+  EXPECT_FALSE(splitExecLine("unquoted %f"));
+}
+
+// Environment variables set for a while (the desktop's tools read their folders from them).
+class ScopedEnvironment {
+ public:
+  ScopedEnvironment(std::initializer_list<std::pair<std::string, std::filesystem::path>> values) {
+    for (const auto& [name, value] : values) {
+      const char* old = std::getenv(name.c_str());
+      saved_.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
+      ::setenv(name.c_str(), value.c_str(), 1);
+    }
+  }
+  ~ScopedEnvironment() {
+    for (const auto& [name, old] : saved_) {
+      if (old) {
+        ::setenv(name.c_str(), old->c_str(), 1);
+      } else {
+        ::unsetenv(name.c_str());
+      }
+    }
+  }
+  ScopedEnvironment(const ScopedEnvironment&) = delete;
+  ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
+
+ private:
+  std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+};
+
+// What the desktop (GLib's gio, or xdg-mime) says of a MIME type, in the test's folders.
+std::string desktopSays(const std::vector<std::string>& argv) {
+  return runSubprocess(argv, std::chrono::seconds(20)).out;
+}
+std::string defaultFor(const std::string& type) {
+  const std::string gio = desktopSays({"gio", "mime", type});
+  return gio.substr(0, gio.find('\n')) + " | " + desktopSays({"xdg-mime", "query", "default", type});
+}
+
+// The verb, with another player installed: the player stays the default; the
+// verb joins the list of applications for the type; removing it puts the
+// user's mimeapps.list back as it was.
+TEST_F(FreedesktopClasses, TheVerbJoinsOpenWithAndLeavesTheDefaultApplicationAlone) {
+  const auto applications = system / "applications";
+  std::filesystem::create_directories(applications);
+  test::writeFile(applications / "player.desktop",
+                  "[Desktop Entry]\nType=Application\nName=Player\nExec=/bin/true %U\n"
+                  "MimeType=audio/mpeg;audio/flac;\n");
+  ASSERT_TRUE(runSubprocess({"update-desktop-database", applications.string()}, std::chrono::seconds(20)).exitCode == 0);
+  const std::string userList = "[Added Associations]\naudio/ogg=other.desktop;\n\n[Default Applications]\ntext/plain=editor.desktop;\n";
+  test::writeFile(config / "mimeapps.list", userList);
+  const ScopedEnvironment environment({{"XDG_DATA_HOME", home.path()},
+                                       {"XDG_DATA_DIRS", system.path()},
+                                       {"XDG_CONFIG_HOME", config.path()},
+                                       {"XDG_CONFIG_DIRS", config / "none"}});
+
+  const std::string before = defaultFor("audio/mpeg");
+  ASSERT_NE(before.find("player.desktop | player.desktop"), std::string::npos) << before;
+  // A program folder that a shell would misread: quotes, a dollar sign, a backslash.
+  // The desktop lists an entry only when it finds its program.
+  const auto folder = home / "o'brien \"$HOME\" \\ x";
+  std::filesystem::create_directories(folder);
+  std::filesystem::copy_file("/bin/true", folder / "sonavue");
+  const std::string program = (folder / "sonavue").string();
+  for (const char* type : {"audio/mpeg", "audio/flac"}) {
+    ASSERT_EQ(hive.setValue(std::string(type) + "\\shell\\Analyze\\command", "", {REG_SZ, "\"" + program + "\" %1"}),
+              RegResult::Success);
+  }
+  EXPECT_EQ(defaultFor("audio/mpeg"), before);
+  EXPECT_NE(desktopSays({"gio", "mime", "audio/mpeg"}).find("sonavue-analyze.desktop"), std::string::npos)
+      << "the verb is one of the type's applications";
+  RegValue v;
+  ASSERT_EQ(hive.queryValue("audio/flac\\shell\\Analyze\\command", "", v), RegResult::Success);
+  EXPECT_EQ(v.data, "\"" + program + "\" %1");
+  EXPECT_NE(test::readFile(hive.desktopEntry()).find("o'brien \\\\\"\\\\$HOME\\\\\" \\\\\\\\ x/sonavue\" %f\n"),
+            std::string::npos)
+      << test::readFile(hive.desktopEntry());
+
+  for (const char* type : {"audio/mpeg", "audio/flac"}) {
+    ASSERT_EQ(hive.deleteKey(std::string(type) + "\\shell\\Analyze\\command"), RegResult::Success);
+  }
+  EXPECT_EQ(test::readFile(config / "mimeapps.list"), userList);
+  EXPECT_EQ(defaultFor("audio/mpeg"), before);
 }
 
 }  // namespace

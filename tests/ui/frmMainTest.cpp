@@ -30,6 +30,10 @@
 #include "ui/PictureBox.h"
 #include "ui/StatusPanel.h"
 #include "ui/frmMain.h"
+#include "ui/frmError.h"
+#include "ui/frmPrefs.h"
+#include "pipeline/modMisc.h"
+#include "TextFits.h"
 
 namespace sonavue {
 
@@ -76,7 +80,8 @@ class frmMainTest : public QObject {
   // Windows made from now on see a classes root of their own (temporary data folders).
   void useClassesRoot() {
     registry_ = std::make_unique<HiveRegistry>(
-        std::make_unique<FreedesktopClassesHive>(*dir_ / "data-home", std::vector<std::filesystem::path>{*dir_ / "data-dir"}),
+        std::make_unique<FreedesktopClassesHive>(*dir_ / "data-home", std::vector<std::filesystem::path>{*dir_ / "data-dir"},
+                                                 *dir_ / "config-home"),
         std::make_unique<RegistryFileHive>(*dir_ / "settings.reg", "HKEY_CURRENT_USER"));
   }
 
@@ -333,7 +338,7 @@ class frmMainTest : public QObject {
 
   void openDialogFiltersReadAsTheToolkitWantsThem() {
     QCOMPARE(qtNameFilters("Supported Types|*.mp3;*.ape;*.flac;*.wav|All Files|*.*"),
-             QStringList({"Supported Types (*.mp3 *.ape *.flac *.wav)", "All Files (*.*)"}));
+             QStringList({"Supported Types (*.mp3 *.ape *.flac *.wav)", "All Files (*)"}));
   }
 
   void errorDialogShowsTitleIconAndLineBrokenMessage() {
@@ -362,17 +367,126 @@ class frmMainTest : public QObject {
     QVERIFY(checked);  // showerror returned only after the dialog was closed
   }
 
+  // Every text of every window shows whole, with the longest texts the program produces.
+  void everyTextShowsWhole() {
+    // An hour-long file through the whole open.
+    const auto second = *dir_ / "second.wav";
+    const auto wav = *dir_ / "hour.wav";
+    QCOMPARE(test::run("sox -R -n -r 8000 -b 16 -c 1 " + test::quote(second) + " synth 1 sine 1000 vol 0.3 && sox " +
+                       test::quote(second) + " " + test::quote(wav) + " repeat 3660"),
+             0);
+    auto w = makeWindow({QString::fromStdString(wav.string())});
+    QTRY_VERIFY_WITH_TIMEOUT(w->findChild<QLabel*>("Label17")->text().startsWith("Execution Time"), 30000);
+    QCOMPARE(w->findChild<QLabel*>("Label8")->text(), QString("1:01:01"));
+    VERIFY_TEXTS_WHOLE(*w);
+
+    // The longest of each: a 10-line MP3 list, a day-long duration, a 384 kHz file, minutes of loading.
+    w->clearvals();
+    for (const char* line : {"Sample Rate: 48KHz", "Channels: 2 (Dual Channel)", "Bits Per Sample: 16",
+                             "Size: 123.45MB (16% of original)", "Original Size: 1234.56MB", "Average Bitrate: 320kbps",
+                             "Compressor: LAME3.100", "Quality: V0 (extreme)", "Original Sample Rate: > 48KHz",
+                             "Lowpass Frequency: 20.5KHz"}) {
+      w->vitalsadd(line);
+    }
+    w->setlabel(LabelId::Label8, fmttime(86399));
+    w->setlabel(LabelId::Label6, "192KHz");
+    w->setlabel(LabelId::Label4, "192KHz");
+    w->setlabel(LabelId::Label5, "96KHz");
+    const std::string longName = std::string(120, 'n') + " - the middle - " + std::string(120, 'e') + ".flac";
+    w->setlabel(LabelId::Label16, longName);
+    w->settiming("Execution Time: Load 123456ms / Analysis 12345ms / Total 135801ms");
+    w->setcutoffmarker({60, 61, "19.9KHz", true});
+    w->frameon("Waiting for decoder...");
+    VERIFY_TEXTS_WHOLE(*w);
+    w->frameoff();
+    // A long name is shortened in the middle; the whole of it is the tooltip.
+    auto* name = w->findChild<QLabel*>("Label16");
+    QVERIFY(name->text().contains(QChar(0x2026)));
+    QVERIFY(name->text().startsWith("nnn") && name->text().endsWith("eee.flac"));
+    QCOMPARE(name->toolTip(), QString::fromStdString(longName));
+    w->setlabel(LabelId::Label16, "short.wav");
+    QCOMPARE(name->toolTip(), QString());
+
+    // Every message an error box shows.
+    for (const char* message :
+         {"Sonavue only supports 16bit and 24bit files#The file selected reports 8bits per sample",
+          "Sonavue only supports up to 2 channels#The file selected reports 8 channels",
+          "Unable to load file due to lack of available memory#Sonavue is not yet optimized to handle very large "
+          "audio files (>10mins)",
+          "Unsupported WAVE format. Sonavue only supports uncompressed PCM (windows)",
+          "Sonavue only supports APE files newer than version 3.97. The file selected is 3.92#Support for older "
+          "format files is coming soon",
+          "This file doesn't appear to be a valid APE file (file descriptor missing)",
+          "Unexpected end of file when reading header. Not a vaild WAV",
+          "Bad file position: the file is too short for the header being read",
+          "Overflow: a header field holds a number too large for 32 bits",
+          "Division by zero: the input plugin reports a track length of 0",
+          "Unsupported XING flags#Please report this and it will be looked into",
+          "Unable to load any input plugins from /usr/local/lib/sonavue/Plugins",
+          "Fatal Error writing data to registry (settings.reg: No space left on device)#Sonavue needs to close",
+          "The picture could not be written to /home/someone/Music/an album with a long name/a picture of it.bmp#"
+          "Permission denied"}) {
+      frmError error("Failed to load file", QString::fromStdString(expandLineBreaks(message, "\n")), kIconExclamation,
+                     w.get());
+      error.show();
+      VERIFY_TEXTS_WHOLE(error);
+      error.close();
+    }
+    // A message that fits keeps the designed box.
+    frmError small("Failed to open file", "Path does not exist or access denied", kIconExclamation, w.get());
+    QCOMPARE(small.size(), QSize(345, 136));
+    QCOMPARE(small.findChild<QWidget*>("e_desc")->geometry(), QRect(80, 40, 257, 49));
+
+    frmPrefs prefs(w->state(), *w, w.get());
+    prefs.show();
+    VERIFY_TEXTS_WHOLE(prefs);
+    frmAbout about(w.get());
+    about.show();
+    VERIFY_TEXTS_WHOLE(about);
+    frmViewer viewer;
+    viewer.show();
+    viewer.statusPanel().show();
+    viewer.statusPanel().lblStatus()->setText("Analyzing WAV file...");
+    VERIFY_TEXTS_WHOLE(viewer);
+
+    onNextModal([](QWidget& box) {
+      QVERIFY(box.width() >= 260);  // room for its caption beside the title bar's buttons
+      VERIFY_TEXTS_WHOLE(box);
+      dynamic_cast<QMessageBox&>(box).accept();
+    }, nullptr);
+    action(*w, "mnuGuide")->trigger();
+  }
+
+  void theCutoffCaptionReadsOnAnyPicture() {
+    auto w = makeWindow();
+    PictureBuffer& picture = w->picture().buffer();
+    for (int y = 0; y < picture.height(); ++y) {
+      for (int x = 0; x < picture.width(); ++x) picture.SetPixelV(x, y, rgb(255, 255, 255));
+    }
+    w->setcutoffmarker({70, 57, "16.0KHz", true});
+    auto* caption = w->findChild<QLabel*>("Label6(1)");
+    QCOMPARE(caption->pos(), QPoint(1, 57));
+    const QImage shown = w->picture().grab(caption->geometry()).toImage();
+    // White text on a white picture would vanish: most of the caption's box is dark.
+    int dark = 0;
+    for (int y = 0; y < shown.height(); ++y) {
+      for (int x = 0; x < shown.width(); ++x) dark += qGray(shown.pixel(x, y)) < 100 ? 1 : 0;
+    }
+    QVERIFY2(dark * 2 > shown.width() * shown.height(), qPrintable(QString::number(dark)));
+  }
+
   void preferencesOkStoresAndCancelLeavesAlone() {
     auto w = makeWindow();
     onNextModal([](QWidget& prefs) {
       QCOMPARE(prefs.windowTitle(), QString("Preferences"));
-      QCOMPARE(prefs.size(), QSize(280, 275));
+      QVERIFY(prefs.width() >= 280);  // as designed, or wider where a caption needs it
+      QCOMPARE(prefs.height(), 275);
       QCOMPARE(prefs.findChild<QRadioButton*>("Option1(0)")->text(), QString("Half "));
       QCOMPARE(prefs.findChild<QRadioButton*>("Option1(1)")->text(), QString("Full "));
       QVERIFY(prefs.findChild<QRadioButton*>("Option1(0)")->isChecked());
       QVERIFY(!prefs.findChild<QCheckBox*>("Check1(1)")->isEnabled());
       QVERIFY(!prefs.findChild<QWidget*>("Combo1")->isEnabled());
-      QCOMPARE(prefs.findChild<QWidget*>("Command1")->geometry(), QRect(184, 240, 89, 25));
+      QCOMPARE(prefs.findChild<QWidget*>("Command1")->geometry(), QRect(prefs.width() - 96, 240, 89, 25));
       prefs.findChild<QRadioButton*>("Option1(1)")->setChecked(true);
       prefs.findChild<QCheckBox*>("Check2")->setChecked(true);
     });
@@ -428,7 +542,7 @@ class frmMainTest : public QObject {
       auto& files = dynamic_cast<QFileDialog&>(dialog);
       QCOMPARE(files.windowTitle(), QString("Save Spectrogram"));
       QCOMPARE(files.defaultSuffix(), QString("bmp"));
-      QCOMPARE(files.nameFilters(), QStringList({"Bitmap Files (*.bmp)", "All Files (*.*)"}));
+      QCOMPARE(files.nameFilters(), QStringList({"Bitmap Files (*.bmp)", "All Files (*)"}));
       files.selectFile(QString::fromStdString(target.string()));
       static_cast<QDialog&>(files).accept();
     }, nullptr);
@@ -457,11 +571,12 @@ class frmMainTest : public QObject {
     frmViewer* viewer = w->viewer();
     QVERIFY(viewer);
     const int screenWidth = QGuiApplication::primaryScreen()->geometry().width();
-    QCOMPARE(viewer->width(), screenWidth);
-    QCOMPARE(viewer->x(), 0);
-    QCOMPARE(viewer->picture().width(), screenWidth + 10);
+    // The window with its frame spans the screen, not one pixel more.
+    QCOMPARE(viewer->frameGeometry().width(), screenWidth);
+    QCOMPARE(viewer->frameGeometry().x(), 0);
+    QCOMPARE(viewer->picture().width(), viewer->width() + 10);
     QCOMPARE(viewer->picture().x(), -8);
-    const int inner = screenWidth + 10 - 2 * frmViewer::kBorder;
+    const int inner = viewer->width() + 10 - 2 * frmViewer::kBorder;
     QCOMPARE(viewer->picture().buffer().width(), inner);
     QCOMPARE(viewer->picture().buffer().height(), 512);
     QVERIFY(!viewer->statusPanel().isVisible());
@@ -493,13 +608,14 @@ class frmMainTest : public QObject {
     auto w = makeWindow();
     onNextModal([](QWidget& about) {
       QCOMPARE(about.windowTitle(), QString("About Sonavue"));
-      QCOMPARE(about.size(), QSize(364, 197));
+      QVERIFY(about.width() >= 364);
+      QCOMPARE(about.height(), 197);
       QCOMPARE(about.findChild<QLabel*>("Label1")->text(), QString("Sonavue"));
       QCOMPARE(about.findChild<QLabel*>("Label2")->text(), versionText(SONAVUE_VERSION_MAJOR, SONAVUE_VERSION_MINOR, SONAVUE_VERSION_PATCH));
       QCOMPARE(about.findChild<QLabel*>("Label3")->text(), QString(kLegalNotice));
       QVERIFY(about.findChild<QLabel*>("Label4")->text().contains(kWebSite));
       QCOMPARE(about.findChild<QLabel*>("Image2")->pixmap().size(), QSize(152, 82));
-      QCOMPARE(about.findChild<QWidget*>("Command1")->geometry(), QRect(138, 161, 88, 25));
+      QCOMPARE(about.findChild<QWidget*>("Command1")->geometry(), QRect((about.width() - 88) / 2, 161, 88, 25));
     });
     action(*w, "mnuAbout")->trigger();
 
@@ -518,6 +634,28 @@ class frmMainTest : public QObject {
     action(*w, "mnuExit")->trigger();
     QVERIFY(w->state().cancelflag);
     QVERIFY(!w->isVisible());
+  }
+
+  // Last, as it runs the application's own event loop to its end: the program
+  // ends when its last window closes, not with the main window.
+  void theViewerKeepsTheProgramRunningAfterTheMainWindowCloses() {
+    auto w = openedWindow();
+    w->Picture1_DblClick();
+    QPointer<frmViewer> viewer = w->viewer();
+    QVERIFY(viewer);
+    QApplication::setQuitOnLastWindowClosed(true);
+    bool viewerShownAfterMainClosed = false;
+    QTimer::singleShot(0, [&] {
+      w->close();
+      QTimer::singleShot(300, [&] {
+        viewerShownAfterMainClosed = viewer && viewer->isVisible();
+        if (viewer) viewer->close();  // the last window: now the program ends
+      });
+    });
+    QTimer::singleShot(20000, qApp, &QCoreApplication::quit);  // never hang the suite
+    QApplication::exec();
+    QVERIFY(viewerShownAfterMainClosed);
+    QVERIFY(!viewer);  // closing the viewer discarded it
   }
 };
 
