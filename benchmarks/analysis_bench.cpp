@@ -14,7 +14,7 @@
 #include "analysis/AnalysisDriver.h"
 #include "audio/modWave.h"
 #include "cli/TerminalHost.h"
-#include "pipeline/AppState.h"
+#include "core/AppState.h"
 #include "platform/ByteFile.h"
 #include "platform/Registry.h"
 

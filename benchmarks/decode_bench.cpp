@@ -15,7 +15,7 @@
 
 #include "Inbridge.h"
 #include "cli/TerminalHost.h"
-#include "pipeline/AppState.h"
+#include "core/AppState.h"
 #include "pipeline/OpenPipeline.h"
 #include "platform/Registry.h"
 #include "plugins/common/Decoders.h"

@@ -11,7 +11,7 @@
 #include "audio/modWave.h"
 #include "cli/TerminalHost.h"
 #include "metadata/MetadataReaders.h"
-#include "pipeline/AppState.h"
+#include "core/AppState.h"
 #include "platform/Registry.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -26,7 +26,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string path = "/proc/self/fd/" + std::to_string(fd);
   sonavue::AppState state(registry);
   sonavue::TerminalHost host(false);
-  SONAVUE_FUZZ_READER(path, state, host);
+#ifdef SONAVUE_FUZZ_SHOWS_PROGRESS
+  static_cast<void>(SONAVUE_FUZZ_READER(path, state, host));
+#else
+  static_cast<void>(SONAVUE_FUZZ_READER(path, state));
+#endif
   ::close(fd);
   return 0;
 }

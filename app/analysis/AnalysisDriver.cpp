@@ -2,9 +2,10 @@
 
 #include <cmath>
 
-#include "pipeline/AppState.h"
-#include "pipeline/Host.h"
-#include "pipeline/modMisc.h"
+#include "core/AppState.h"
+#include "core/Formats.h"
+#include "core/Host.h"
+#include "core/modMisc.h"
 #include "platform/SteadyClock.h"
 
 namespace sonavue {
@@ -56,6 +57,8 @@ std::string qualityLine(std::int32_t xingquality) {
 std::vector<std::string> vitalsLines(const AppState& state, const NumericLocale& locale) {
   const DecodedAudio& a = state.audio;
   const FileInfo& info = state.info;
+  const AudioFormat* format = formatOf(state.fileext);
+  const HeaderReader reader = format ? format->reader : HeaderReader::None;
   const auto s = static_cast<double>(a.samplecount);
   std::vector<std::string> lines;
   lines.push_back("Sample Rate: " + formatDigits(a.samplerate / 1000.0, 0, locale) + "KHz");
@@ -66,7 +69,7 @@ std::vector<std::string> vitalsLines(const AppState& state, const NumericLocale&
 
   const auto sizeMB = static_cast<float>(
       readBackNumber(formatDigits(static_cast<double>(a.filelength) / 1024 / 1024, 2, locale), locale));
-  if (state.fileext == "wav") {
+  if (format && format->route == Route::Wav) {
     lines.push_back("Size: " + plainNumber(sizeMB, locale) + "MB");
   } else {
     const auto origMB = static_cast<float>(readBackNumber(
@@ -82,7 +85,7 @@ std::vector<std::string> vitalsLines(const AppState& state, const NumericLocale&
                   formatDigits(static_cast<double>(a.filelength - info.tagbytes) * 8 / seconds / 1000, 0, locale) +
                   "kbps");
 
-  if (state.fileext == "mp3") {
+  if (reader == HeaderReader::Mp3) {
     lines.push_back("Compressor: " + info.compressor);
     if (auto quality = qualityLine(info.xingquality); !quality.empty()) lines.push_back(quality);
     if (!info.origrate.empty()) lines.push_back("Original Sample Rate: " + info.origrate);
@@ -91,9 +94,9 @@ std::vector<std::string> vitalsLines(const AppState& state, const NumericLocale&
       lines.push_back("Lowpass Frequency: " + digits.substr(0, 2) + "." + (digits.size() > 2 ? digits.substr(2, 1) : "") +
                       "KHz");
     }
-  } else if (state.fileext == "flac") {
+  } else if (reader == HeaderReader::Flac) {
     lines.push_back("Compressor: " + info.vendor);
-  } else if (state.fileext == "ape") {
+  } else if (reader == HeaderReader::Ape) {
     lines.push_back("APE Version: " + formatDigits(info.apeversion / 1000.0, 2, locale));
     lines.push_back("Compression Level: " + info.apelevel);
   }
@@ -113,10 +116,10 @@ AnalysisResult analyze(const std::string& path, AppState& state, Host& host) {
 
   DecodedAudio& a = state.audio;
   a.samplecount = static_cast<std::int64_t>(a.samples.size());
-  host.setlabel(LabelId::Label8, fmttime(static_cast<std::int32_t>(std::nearbyint(durationSeconds(a)))));
+  host.setlabel(Label::Duration, fmttime(static_cast<std::int32_t>(std::nearbyint(durationSeconds(a)))));
   const std::string topLabel = plainNumber(kiloHertz(a.samplerate, locale) / 2, locale) + "KHz";
-  host.setlabel(LabelId::Label6, topLabel);
-  host.setlabel(LabelId::Label16, fileNameOf(path));
+  host.setlabel(Label::TopFrequency, topLabel);
+  host.setlabel(Label::FileName, fileNameOf(path));
   for (const std::string& line : vitalsLines(state, locale)) host.vitalsadd(line);
 
   result.layout = MkSpec(state.picture, kFrameLength, state.picture.width(), a.samples, a.samplecount, state.palette,
@@ -124,8 +127,8 @@ AnalysisResult analyze(const std::string& path, AppState& state, Host& host) {
   host.yield();
 
   const int lastRow = state.magdepth != 0 ? 127 : 63;
-  host.setlabel(LabelId::Label4, topLabel);
-  host.setlabel(LabelId::Label5,
+  host.setlabel(Label::GraphHigh, topLabel);
+  host.setlabel(Label::GraphLow,
                 lastRow == 127 ? "0KHz" : plainNumber(kiloHertz(a.samplerate, locale) / 2 / 2, locale) + "KHz");
   result.rowlevel = graphLevels(state, lastRow, host);
   host.setgraph(result.rowlevel);

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "analysis/NumberText.h"
+#include "core/NumberText.h"
 
 namespace sonavue {
 

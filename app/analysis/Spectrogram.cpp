@@ -6,7 +6,7 @@
 #include <thread>
 
 #include "analysis/modThreading.h"
-#include "pipeline/Host.h"
+#include "core/Host.h"
 #include "platform/PictureBuffer.h"
 
 namespace sonavue {

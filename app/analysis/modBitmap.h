@@ -2,15 +2,11 @@
 // The colour map: a spectrogram level (0 to 254) to a colour along a
 // black - blue - green - red - violet ramp, and the way back from a painted
 // colour to its level in decibels.
-#include <array>
 #include <cstdint>
 
-#include "platform/PictureBuffer.h"
+#include "core/Palette.h"
 
 namespace sonavue {
-
-inline constexpr int kPaletteSize = 255;
-using Palette = std::array<Colour, kPaletteSize>;
 
 // The colour of level v on a ramp that spans `range` levels.
 Colour heatcolour(std::int32_t v, std::int32_t range);

@@ -8,22 +8,18 @@
 
 #include "audio/SampleConversion.h"
 #include "audio/cWinAmpPlugin.h"
-#include "pipeline/AppState.h"
-#include "pipeline/Host.h"
+#include "core/AppState.h"
+#include "core/Host.h"
+#include "core/Messages.h"
 
 namespace sonavue {
 namespace {
-
-const char* const kOutOfMemory =
-    "Unable to load file due to lack of available memory#Sonavue is not yet optimized to handle very large audio "
-    "files (>10mins)";
 
 // The header promised one sample width, the decoder delivers another.
 class WidthMismatch : public std::runtime_error {
  public:
   WidthMismatch(int header, int stream)
-      : std::runtime_error("The decoded audio has " + std::to_string(stream) + " bits per sample, the file's header " +
-                           std::to_string(header) + "#Sonavue cannot convert it") {}
+      : std::runtime_error(describe(Problem::WidthMismatch, std::to_string(stream) + " " + std::to_string(header)).message) {}
 };
 
 }  // namespace
@@ -33,13 +29,13 @@ cReadWAV::cReadWAV(AppState& state, Host& host, ProgressEvent progress)
 
 void cReadWAV::Decode(cWinAmpPlugin& plugin) {
   state_.cancelflag = false;
-  hasError_ = false;
+  error_.reset();
   try {
     decodeChunks(plugin);
   } catch (const std::bad_alloc&) {
-    fail(plugin, kOutOfMemory);
+    fail(plugin, describe(Problem::OutOfMemory));
   } catch (const std::exception& failure) {
-    fail(plugin, failure.what());
+    fail(plugin, describe(Problem::LoadFailed, failure.what()));
   }
 }
 
@@ -87,11 +83,10 @@ void cReadWAV::decodeChunks(cWinAmpPlugin& plugin) {
   if (state_.cancelflag && plugin.FileIsOpen()) plugin.CloseFile();
 }
 
-void cReadWAV::fail(cWinAmpPlugin& plugin, const std::string& message) {
+void cReadWAV::fail(cWinAmpPlugin& plugin, Failure failure) {
   if (plugin.FileIsOpen()) plugin.CloseFile();
   state_.audio.samples.assign(1, 0.0);
-  host_.showerror("Failed to load file", message, kIconExclamation);
-  hasError_ = true;
+  error_ = std::move(failure);
 }
 
 }  // namespace sonavue

@@ -2,10 +2,13 @@
 // The stream decoder: pulls PCM chunk by chunk from an open cWinAmpPlugin into
 // the decoded audio (first channel of every frame), growing the sample array
 // as it goes, and raises Progress after every chunk so that the window can
-// move its bar and the user can stop by closing it.
+// move its bar and the user can stop by closing it. A failure is kept for the
+// route to show.
 #include <cstdint>
 #include <functional>
 #include <string>
+
+#include "core/Failure.h"
 
 namespace sonavue {
 
@@ -23,16 +26,18 @@ class cReadWAV {
   cReadWAV(AppState& state, Host& host, ProgressEvent progress);
 
   void Decode(cWinAmpPlugin& plugin);
-  bool HasError() const { return hasError_; }
+  bool HasError() const { return error_.has_value(); }
+  // What went wrong, for the route to show.
+  const MaybeFailure& Error() const { return error_; }
 
  private:
   void decodeChunks(cWinAmpPlugin& plugin);
-  void fail(cWinAmpPlugin& plugin, const std::string& message);
+  void fail(cWinAmpPlugin& plugin, Failure failure);
 
   AppState& state_;
   Host& host_;
   ProgressEvent progress_;
-  bool hasError_ = false;
+  MaybeFailure error_;
 };
 
 }  // namespace sonavue

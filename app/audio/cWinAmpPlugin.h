@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Messages.h"
 #include "platform/SharedLibrary.h"
 
 namespace sonavue {
@@ -18,7 +19,7 @@ namespace sonavue {
 // Raised by Percent for a track of no length.
 class DivisionByZero : public std::runtime_error {
  public:
-  DivisionByZero() : std::runtime_error("Division by zero: the input plugin reports a track length of 0") {}
+  DivisionByZero() : std::runtime_error(kDivisionByZeroText) {}
 };
 
 class cWinAmpPlugin {

@@ -8,8 +8,9 @@
 #include <vector>
 
 #include "audio/SampleConversion.h"
-#include "pipeline/AppState.h"
-#include "pipeline/Host.h"
+#include "core/AppState.h"
+#include "core/Host.h"
+#include "core/Messages.h"
 #include "platform/ByteFile.h"
 
 namespace sonavue {
@@ -22,13 +23,6 @@ constexpr std::array<std::uint8_t, 14> kSubtypeGuidTail = {0x00, 0x00, 0x00, 0x0
                                                            0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
 // A streamed file writes this size when it does not know how long its data is.
 constexpr std::uint32_t kUnknownSize = 0xFFFFFFFF;
-
-const char* const kTitleOpen = "Failed to open file";
-const char* const kTitleLoad = "Failed to load file";
-const char* const kNotPcm = "Unsupported WAVE format. Sonavue only supports uncompressed PCM (windows)";
-const char* const kOutOfMemory =
-    "Unable to load file due to lack of available memory#Sonavue is not yet optimized to handle very large audio "
-    "files (>10mins)";
 
 std::uint32_t le32(const std::uint8_t* p) { return static_cast<std::uint32_t>(BytesToLong(p[0], p[1], p[2], p[3])); }
 std::uint16_t le16(const std::uint8_t* p) { return static_cast<std::uint16_t>(BytesToInt(p[0], p[1])); }
@@ -54,10 +48,6 @@ bool isPlainPcmExtensible(ByteFile& file, std::uint32_t chunkSize, const FmtChun
          validBits == fmt.bits;
 }
 
-bool fail(Host& host, const char* title, const std::string& message) {
-  host.showerror(title, message, kIconExclamation);
-  return false;
-}
 
 }  // namespace
 
@@ -71,16 +61,16 @@ std::int16_t BytesToInt(std::uint8_t b0, std::uint8_t b1) {
   return static_cast<std::int16_t>(static_cast<std::uint16_t>(b0 | (b1 << 8)));
 }
 
-bool readwavheader(ByteFile& file, WavHeader& header, Host& host) {
+MaybeFailure readwavheader(ByteFile& file, WavHeader& header) {
   const std::uint64_t length = file.length();
-  if (length < 45) return fail(host, kTitleOpen, "WAV header not complete. Not a vaild WAV");
+  if (length < 45) return describe(Problem::WavHeaderIncomplete);
 
   std::array<std::uint8_t, 8> chunk{};
   file.read(chunk);
   if (fourcc(chunk.data()) == "RIFF") {
     std::array<std::uint8_t, 4> type{};
     file.read(type);
-    if (fourcc(type.data()) != "WAVE") return fail(host, kTitleOpen, "Unsupported WAVE format (bad RIFF type)");
+    if (fourcc(type.data()) != "WAVE") return describe(Problem::WavBadRiffType);
   }
 
   bool haveFmt = false;
@@ -98,7 +88,7 @@ bool readwavheader(ByteFile& file, WavHeader& header, Host& host) {
       if (fmt.tag == kFormatExtensible && isPlainPcmExtensible(file, size, fmt)) fmt.tag = kFormatPcm;
       // Samples padded inside wider containers are not plain PCM either.
       const bool packed = fmt.blockalign == fmt.channels * (fmt.bits / 8);
-      if (fmt.tag != kFormatPcm || !packed) return fail(host, kTitleOpen, kNotPcm);
+      if (fmt.tag != kFormatPcm || !packed) return describe(Problem::WavNotPcm);
       haveFmt = true;
     } else if (fourcc(chunk.data()) == "data") {
       header.dataposition = at;
@@ -109,44 +99,35 @@ bool readwavheader(ByteFile& file, WavHeader& header, Host& host) {
     // Chunks of odd size are followed by a pad byte.
     std::uint64_t next = at + 8 + size;
     if ((size & 1) != 0 && next < length) ++next;
-    if (next > length) return fail(host, kTitleOpen, "Unexpected end of file when reading header. Not a vaild WAV");
+    if (next > length) return describe(Problem::WavHeaderCut);
     file.seek(next);
     if (file.atEnd()) break;
   }
   if (!haveData || header.dataposition >= length || file.atEnd()) {
-    return fail(host, kTitleOpen, "Unexpected end of file. Not a vaild WAV");
+    return describe(Problem::WavDataMissing);
   }
   // A header without a usable format would otherwise be divided by.
-  if (!haveFmt || fmt.channels == 0 || fmt.bits == 0 || fmt.samplerate == 0) return fail(host, kTitleOpen, kNotPcm);
+  if (!haveFmt || fmt.channels == 0 || fmt.bits == 0 || fmt.samplerate == 0) return describe(Problem::WavNotPcm);
 
   header.channels = static_cast<std::int16_t>(fmt.channels);
   header.bitspersample = static_cast<std::int16_t>(fmt.bits);
   header.samplerate = static_cast<std::int32_t>(std::min<std::uint32_t>(fmt.samplerate, INT32_MAX));
-  if (fmt.channels > 2) {
-    return fail(host, kTitleLoad,
-                "Sonavue only supports up to 2 channels#The file selected reports " + std::to_string(fmt.channels) +
-                    " channels");
-  }
-  if (fmt.bits != 16 && fmt.bits != 24) {
-    return fail(host, kTitleLoad,
-                "Sonavue only supports 16bit and 24bit files#The file selected reports " + std::to_string(fmt.bits) +
-                    "bits per sample");
-  }
+  if (fmt.channels > 2) return describe(Problem::TooManyChannels, std::to_string(fmt.channels));
+  if (fmt.bits != 16 && fmt.bits != 24) return describe(Problem::UnsupportedBits, std::to_string(fmt.bits));
   // Whole frames that the file really holds: a size that claims more loads what is there.
   const std::uint64_t available = std::min<std::uint64_t>(dataSize, length - file.position());
   header.frames = static_cast<std::int64_t>(available / (fmt.channels * (fmt.bits / 8u)));
-  return true;
+  return std::nullopt;
 }
 
-bool loadwav(const std::string& path, AppState& state, Host& host) {
-  if (!pathExists(path)) return fail(host, kTitleOpen, "Path does not exist or access denied");
+MaybeFailure loadwav(const std::string& path, AppState& state, Host& host) {
   ByteFile file;
-  if (!file.open(path)) return fail(host, kTitleOpen, "Path does not exist or access denied");
+  if (!pathExists(path) || !file.open(path)) return describe(Problem::PathMissing);
   DecodedAudio& audio = state.audio;
   audio.filelength = static_cast<std::int64_t>(file.length());
 
   WavHeader header;
-  if (!readwavheader(file, header, host)) return false;
+  if (auto failure = readwavheader(file, header)) return failure;
 
   try {
     audio.channels = header.channels;
@@ -189,13 +170,13 @@ bool loadwav(const std::string& path, AppState& state, Host& host) {
     audio.samples.resize(k + 1);
     audio.samples[k] = 0.0;
     host.setstatus("Finished");
-    return true;
+    return std::nullopt;
   } catch (const std::bad_alloc&) {
     audio.samples.assign(1, 0.0);
-    return fail(host, kTitleLoad, kOutOfMemory);
+    return describe(Problem::OutOfMemory);
   } catch (const std::exception& failure) {
     audio.samples.assign(1, 0.0);
-    return fail(host, kTitleLoad, failure.what());
+    return describe(Problem::LoadFailed, failure.what());
   }
 }
 

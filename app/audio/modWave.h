@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "core/Failure.h"
+
 namespace sonavue {
 
 class ByteFile;
@@ -23,10 +25,10 @@ std::int32_t BytesToLong(std::uint8_t b0, std::uint8_t b1, std::uint8_t b2, std:
 std::int16_t BytesToInt(std::uint8_t b0, std::uint8_t b1);
 
 // Walks the header of an open file positioned at its start. On success the
-// file is positioned at the first byte of sample data. Reports its own failures.
-bool readwavheader(ByteFile& file, WavHeader& header, Host& host);
+// file is positioned at the first byte of sample data.
+MaybeFailure readwavheader(ByteFile& file, WavHeader& header);
 
-// Loads the file into state.audio; false after a reported failure.
-bool loadwav(const std::string& path, AppState& state, Host& host);
+// Loads the file into state.audio, showing progress on `host`.
+MaybeFailure loadwav(const std::string& path, AppState& state, Host& host);
 
 }  // namespace sonavue

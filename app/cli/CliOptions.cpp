@@ -1,8 +1,7 @@
 #include "cli/CliOptions.h"
 
 #include <algorithm>
-#include <set>
-
+#include "core/Formats.h"
 #include "pipeline/OpenPipeline.h"
 
 namespace sonavue {
@@ -15,8 +14,7 @@ std::optional<std::int16_t> parseSwitch(const std::string& value) {
 }
 
 bool supported(const std::filesystem::path& file) {
-  static const std::set<std::string> kExtensions = {"wav", "mp3", "flac", "ape"};
-  return file.has_extension() && kExtensions.contains(fileExtension(file.string()));
+  return file.has_extension() && formatOf(fileExtension(file.string())) != nullptr;
 }
 
 }  // namespace

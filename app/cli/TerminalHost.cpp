@@ -5,8 +5,8 @@
 
 namespace sonavue {
 
-void TerminalHost::showerror(const std::string& title, const std::string& message, std::int32_t) {
-  if (!error) error = ShownMessage{title, message};
+void TerminalHost::showerror(const std::string& title, const std::string& message, std::int32_t icon) {
+  if (!error) error = Failure{title, message, icon};
 }
 
 void TerminalHost::frameoff() {
@@ -28,22 +28,18 @@ void TerminalHost::setprogress(int percent) {
 void TerminalHost::cleardisplay() {
   error.reset();
   vitals.clear();
-  label4 = "22KHz";
-  label5 = "11KHz";
-  label6 = "22KHz";
-  label8 = "0:00";
-  label16.clear();
+  labels = ShownLabels{"", "0:00", "22KHz", "22KHz", "11KHz"};
   cutoffcaption.clear();
   timing.clear();
 }
 
-void TerminalHost::setlabel(LabelId label, const std::string& text) {
+void TerminalHost::setlabel(Label label, const std::string& text) {
   switch (label) {
-    case LabelId::Label4: label4 = text; break;
-    case LabelId::Label5: label5 = text; break;
-    case LabelId::Label6: label6 = text; break;
-    case LabelId::Label8: label8 = text; break;
-    case LabelId::Label16: label16 = text; break;
+    case Label::FileName: labels.fileName = text; break;
+    case Label::Duration: labels.duration = text; break;
+    case Label::TopFrequency: labels.topFrequency = text; break;
+    case Label::GraphHigh: labels.graphHigh = text; break;
+    case Label::GraphLow: labels.graphLow = text; break;
   }
 }
 

@@ -5,20 +5,27 @@
 #include <string>
 #include <vector>
 
-#include "pipeline/Host.h"
+#include "core/Host.h"
 
 namespace sonavue {
 
-struct ShownMessage {
-  std::string title;
-  std::string message;
+// The texts a window shows around its picture.
+struct ShownLabels {
+  std::string fileName;      // Label16
+  std::string duration;      // Label8
+  std::string topFrequency;  // Label6(0)
+  std::string graphHigh;     // Label4
+  std::string graphLow;      // Label5
 };
 
 class TerminalHost final : public Host {
  public:
   explicit TerminalHost(bool drawProgress) : drawProgress_(drawProgress) {}
 
+  using Host::showerror;
   void showerror(const std::string& title, const std::string& message, std::int32_t icon) override;
+  // The tool writes no settings; should anything fatal come, it is the file's failure.
+  void fatal(const Failure& failure) override { showerror(failure); }
   void frameon(const std::string& text) override { status = text; }
   void frameoff() override;
   void setstatus(const std::string& text) override { status = text; }
@@ -29,14 +36,14 @@ class TerminalHost final : public Host {
   void unloadmain() override {}
   void cleardisplay() override;
   void vitalsadd(const std::string& line) override { vitals.push_back(line); }
-  void setlabel(LabelId label, const std::string& text) override;
+  void setlabel(Label label, const std::string& text) override;
   void setgraph(const std::vector<double>&) override {}
   void setcutoffmarker(const CutoffMarker& marker) override { cutoffcaption = marker.caption; }
   void settiming(const std::string& text) override { timing = text; }
 
-  std::optional<ShownMessage> error;  // the first message of this file
+  std::optional<Failure> error;  // the first message of this file
   std::vector<std::string> vitals;
-  std::string label4, label5, label6, label8, label16;
+  ShownLabels labels;
   std::string cutoffcaption;
   std::string timing;
   std::string status;

@@ -3,12 +3,12 @@
 #include <limits>
 #include <string_view>
 
-#include "analysis/NumberText.h"
+#include "core/NumberText.h"
 #include "metadata/HeaderFile.h"
 #include "metadata/MetadataFailure.h"
 #include "metadata/MetadataReaders.h"
 #include "metadata/modBITIO.h"
-#include "pipeline/AppState.h"
+#include "core/AppState.h"
 
 namespace sonavue {
 namespace {
@@ -44,36 +44,30 @@ void readApe(ByteFile& file, AppState& state) {
   HeaderFile f(file);
   state.audio.filelength = f.length();
   if (f.bitsAt(0, 4) != kDescriptor) {
-    refuse("This file doesn't appear to be a valid APE file (file descriptor missing)", kTitleLoad);
+    refuse(Problem::ApeNoDescriptor);
   }
   const std::int32_t version = signed16(BitsToLong(f.bitsAtReversed(4, 2)));
   state.info.apeversion = static_cast<std::int16_t>(version);
   if (version <= kNewestRefusedVersion) {
-    refuse("Sonavue only supports APE files newer than version 3.97. The file selected is " +
-               plainNumber(version / 1000.0, NumericLocale::current()) + "#Support for older format files is coming soon",
-           kTitleLoad);
+    refuse(Problem::ApeTooOld, plainNumber(version / 1000.0, NumericLocale::current()));
   }
   const std::string header = f.bitsAt(kHeaderOffset, 24);
   state.info.apelevel = compressionLevel(field16(header, 52));
-  if (state.info.apelevel.empty()) refuse("Unable to locate APE header", kTitleLoad);
+  if (state.info.apelevel.empty()) refuse(Problem::ApeNoHeader);
   state.audio.bitspersample = field16(header, 68);
   state.audio.channels = signed16(field16(header, 70));
   if (state.audio.bitspersample != 16 && state.audio.bitspersample != 24) {
-    refuse("Sonavue only supports 16bit and 24bit files#The file selected reports " +
-               std::to_string(state.audio.bitspersample) + "bits per sample",
-           kTitleLoad);
+    refuse(Problem::UnsupportedBits, std::to_string(state.audio.bitspersample));
   }
   if (state.audio.channels > 2) {
-    refuse("Sonavue only supports up to 2 channels#The file selected reports " +
-               std::to_string(state.audio.channels) + " channels",
-           kTitleLoad);
+    refuse(Problem::TooManyChannels, std::to_string(state.audio.channels));
   }
 }
 
 }  // namespace
 
-bool getmetaAPE(const std::string& path, AppState& state, Host& host) {
-  return runReader(path, host, [&](ByteFile& file) { readApe(file, state); });
+MaybeFailure getmetaAPE(const std::string& path, AppState& state) {
+  return runReader(path, [&](ByteFile& file) { readApe(file, state); });
 }
 
 }  // namespace sonavue

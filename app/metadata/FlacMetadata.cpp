@@ -6,7 +6,7 @@
 #include "metadata/MetadataFailure.h"
 #include "metadata/MetadataReaders.h"
 #include "metadata/modBITIO.h"
-#include "pipeline/AppState.h"
+#include "core/AppState.h"
 #include "platform/CodePage.h"
 
 namespace sonavue {
@@ -43,7 +43,7 @@ void readFlac(ByteFile& file, AppState& state) {
   }
   // The stream marker is stepped over, not compared.
   const std::string header = f.bitsAt(start + 4, 4);
-  if (Mid(header, 2, 7) != kStreamInfo) refuse("Unable to sync to streaminfo header");
+  if (Mid(header, 2, 7) != kStreamInfo) refuse(Problem::NoStreamInfo);
   const std::int64_t infoLength = BitsToLong(Mid(header, 9, 24));
   const std::string info =
       f.bitsAt(start + 8, static_cast<std::size_t>(std::min<std::int64_t>(infoLength, kStreamInfoBytes)));
@@ -51,16 +51,12 @@ void readFlac(ByteFile& file, AppState& state) {
   const std::int32_t channels = BitsToLong(Mid(info, 101, 3)) + 1;
   state.audio.channels = static_cast<std::int16_t>(channels);
   if (channels > 2) {
-    refuse("Sonavue only supports up to 2 channels#The file selected reports " + std::to_string(channels) +
-               " channels",
-           kTitleLoad);
+    refuse(Problem::TooManyChannels, std::to_string(channels));
   }
   const std::int32_t bits = BitsToLong(Mid(info, 104, 5)) + 1;
   state.audio.bitspersample = bits;
   if (bits != 16 && bits != 24) {
-    refuse("Sonavue only supports 16bit and 24bit files#The file selected reports " + std::to_string(bits) +
-               "bits per sample",
-           kTitleLoad);
+    refuse(Problem::UnsupportedBits, std::to_string(bits));
   }
 
   // The block walk ends at a VORBIS_COMMENT, at the last block, or at the end of the file.
@@ -84,8 +80,8 @@ void readFlac(ByteFile& file, AppState& state) {
 
 }  // namespace
 
-bool getmetaFLAC(const std::string& path, AppState& state, Host& host) {
-  return runReader(path, host, [&](ByteFile& file) { readFlac(file, state); });
+MaybeFailure getmetaFLAC(const std::string& path, AppState& state) {
+  return runReader(path, [&](ByteFile& file) { readFlac(file, state); });
 }
 
 }  // namespace sonavue

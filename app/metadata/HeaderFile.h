@@ -7,13 +7,14 @@
 #include <stdexcept>
 #include <string>
 
+#include "core/Messages.h"
 #include "platform/ByteFile.h"
 
 namespace sonavue {
 
 class BadFilePosition : public std::runtime_error {
  public:
-  BadFilePosition() : std::runtime_error("Bad file position: the file is too short for the header being read") {}
+  BadFilePosition() : std::runtime_error(kBadFilePositionText) {}
 };
 
 class HeaderFile {

@@ -1,23 +1,19 @@
 #include "metadata/MetadataFailure.h"
 
-#include <new>
+#include <exception>
 
 namespace sonavue {
 
-bool runReader(const std::string& path, Host& host, const std::function<void(ByteFile&)>& read) {
-  const auto report = [&](const std::string& title, const std::string& description) {
-    host.showerror(title, description, kIconExclamation);
-    return false;
-  };
+MaybeFailure runReader(const std::string& path, const std::function<void(ByteFile&)>& read) {
   ByteFile file;
-  if (!pathExists(path) || !file.open(path)) return report(kTitleMetadata, "Path does not exist or access denied");
+  if (!pathExists(path) || !file.open(path)) return describe(Problem::MetadataPathMissing);
   try {
     read(file);
-    return true;
+    return std::nullopt;
   } catch (const MetadataRefusal& refusal) {
-    return report(refusal.title, refusal.description);
+    return refusal.failure;
   } catch (const std::exception& failure) {
-    return report(kTitleMetadata, failure.what());
+    return describe(Problem::MetadataFailed, failure.what());
   }
 }
 

@@ -1,16 +1,17 @@
 #pragma once
 // The header readers of the compressed formats. Each fills the file
-// information record of its format, reports every failure itself and returns
-// false after a failure; fields set before the failure keep their values.
+// information record of its format and returns what went wrong, if anything;
+// fields set before a failure keep their values.
 #include <string>
+
+#include "core/Failure.h"
 
 namespace sonavue {
 
-class Host;
 struct AppState;
 
-bool getmetaMP3(const std::string& path, AppState& state, Host& host);
-bool getmetaFLAC(const std::string& path, AppState& state, Host& host);
-bool getmetaAPE(const std::string& path, AppState& state, Host& host);
+MaybeFailure getmetaMP3(const std::string& path, AppState& state);
+MaybeFailure getmetaFLAC(const std::string& path, AppState& state);
+MaybeFailure getmetaAPE(const std::string& path, AppState& state);
 
 }  // namespace sonavue

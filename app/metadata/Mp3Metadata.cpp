@@ -7,7 +7,7 @@
 #include "metadata/MetadataFailure.h"
 #include "metadata/MetadataReaders.h"
 #include "metadata/modBITIO.h"
-#include "pipeline/AppState.h"
+#include "core/AppState.h"
 #include "platform/CodePage.h"
 
 namespace sonavue {
@@ -80,11 +80,11 @@ void readMp3(ByteFile& file, AppState& state) {
   const std::int64_t last = std::max(start, length - 20);
   const auto sync = file.findPair(static_cast<std::uint64_t>(start), static_cast<std::uint64_t>(last),
                                   [](std::uint8_t a, std::uint8_t b) { return a == 0xFF && (b & 0xE0) == 0xE0; });
-  if (!sync) refuse("Could not sync to first header");
+  if (!sync) refuse(Problem::NoFrameSync);
   const auto c = static_cast<std::int64_t>(*sync);
   const std::string header = f.bitsAt(c, 4);
   if (Mid(header, 1, 11) != kSync || Mid(header, 12, 4) != kMpeg1Layer3) {
-    refuse("File is not MPEG 1 Layer 3 (ISO/IEC 11172-3)");
+    refuse(Problem::NotMpeg1Layer3);
   }
   info.channelmode = channelMode(Mid(header, 25, 2));
   std::int64_t p = c + 4;
@@ -100,7 +100,7 @@ void readMp3(ByteFile& file, AppState& state) {
     readTrailingEncoder(f, state);
   } else {
     if (Mid(f.bitsAt(tag + 4, 4), 29, 4) != kAllXingFlags) {
-      refuse("Unsupported XING flags#Please report this and it will be looked into");
+      refuse(Problem::UnsupportedXingFlags);
     }
     info.xingquality = BitsToLong(f.bitsAt(tag + 116, 4));
     info.compressor = fixedWidth(f.textAt(tag + 120, FileInfo::kCompressorWidth));
@@ -116,8 +116,8 @@ void readMp3(ByteFile& file, AppState& state) {
 
 }  // namespace
 
-bool getmetaMP3(const std::string& path, AppState& state, Host& host) {
-  return runReader(path, host, [&](ByteFile& file) { readMp3(file, state); });
+MaybeFailure getmetaMP3(const std::string& path, AppState& state) {
+  return runReader(path, [&](ByteFile& file) { readMp3(file, state); });
 }
 
 }  // namespace sonavue

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/Messages.h"
+
 namespace sonavue {
 
 // The lowest `width` bits of `value`, most significant first.
@@ -17,7 +19,7 @@ double BitsToDouble(std::string_view bits);
 
 class BitOverflow : public std::overflow_error {
  public:
-  BitOverflow() : std::overflow_error("Overflow: a header field holds a number too large for 32 bits") {}
+  BitOverflow() : std::overflow_error(kBitOverflowText) {}
 };
 
 // Characters `start` (1-based) to start + length - 1 of a text; what lies

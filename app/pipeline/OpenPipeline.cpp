@@ -3,9 +3,11 @@
 #include "audio/cReadWAV.h"
 #include "audio/cWinAmpPlugin.h"
 #include "audio/modWave.h"
+#include "core/AppState.h"
+#include "core/Formats.h"
+#include "core/Host.h"
+#include "core/Messages.h"
 #include "metadata/MetadataReaders.h"
-#include "pipeline/AppState.h"
-#include "pipeline/Host.h"
 #include "platform/AsciiText.h"
 #include "platform/ByteFile.h"
 #include "platform/SteadyClock.h"
@@ -23,7 +25,7 @@ OpenDialogRequest openDialogRequest(Registry& registry) {
   request.mustExist = true;
   request.title = "Load Audio File";
   request.defaultExtension = "wav";
-  request.filter = "Supported Types|*.mp3;*.ape;*.flac;*.wav|All Files|*.*";
+  request.filter = openDialogFilter();
   return request;
 }
 
@@ -37,56 +39,41 @@ std::string chooseFile(AppState& state, Host& host) {
   return host.askopenfile(openDialogRequest(state.registry));
 }
 
-OpenOutcome failed(std::string path) { return {OpenOutcome::Kind::Failed, std::move(path), {}}; }
-
-using MetadataReader = bool (*)(const std::string&, AppState&, Host&);
-
-MetadataReader metadataReaderFor(const std::string& ext) {
-  if (ext == "mp3") return getmetaMP3;
-  if (ext == "flac") return getmetaFLAC;
-  if (ext == "ape") return getmetaAPE;
-  return nullptr;
+// The header reader of a format's row.
+MaybeFailure readHeaders(HeaderReader reader, const std::string& path, AppState& state) {
+  switch (reader) {
+    case HeaderReader::Mp3: return getmetaMP3(path, state);
+    case HeaderReader::Flac: return getmetaFLAC(path, state);
+    case HeaderReader::Ape: return getmetaAPE(path, state);
+    case HeaderReader::None: break;
+  }
+  return std::nullopt;
 }
 
-// MP3, FLAC and APE: the headers first, then the audio through an input plug-in.
-bool compressedRoute(const std::string& path, AppState& state, Host& host, MetadataReader readMetadata) {
+// The headers first, then the audio through an input plug-in.
+MaybeFailure pluginRoute(const std::string& path, const AudioFormat& format, AppState& state, Host& host) {
   host.frameon("Decoding to WAV...");
-  if (!readMetadata(path, state, host)) {
-    host.frameoff();
-    return false;
-  }
+  if (auto failure = readHeaders(format.reader, path, state)) return failure;
   auto plugin = std::make_unique<cWinAmpPlugin>(state.bridgeLibrary);
   plugin->Init(state.pluginpath, nullptr);
-  if (plugin->PluginCount() == 0) {
-    plugin.reset();
-    host.showerror("Failed to load input plugin", "Unable to load any input plugins from " + state.pluginpath,
-                   kIconExclamation);
-    host.frameoff();
-    return false;
-  }
+  if (plugin->PluginCount() == 0) return describe(Problem::NoPlugins, state.pluginpath);
   auto reader = std::make_unique<cReadWAV>(
       state, host, [&host](std::int32_t percent, bool& cancel) { host.m_cReadWAV_Progress(percent, cancel); });
   host.setprogress(0);
-  if (!plugin->OpenFile(path)) {
-    plugin.reset();
-    reader.reset();
-    host.showerror("Failed to open file", "Sonavue could not open the target file, input plugin error. ",
-                   kIconExclamation);
-    host.frameoff();
-    return false;
-  }
+  if (!plugin->OpenFile(path)) return describe(Problem::PluginRefusedFile);
   reader->Decode(*plugin);
   plugin->CloseFile();
   plugin.reset();  // the bridge shuts down with it
-  if (reader->HasError()) {
-    reader.reset();
-    host.frameoff();
-    return false;
-  }
+  if (reader->Error()) return reader->Error();
   reader.reset();
   host.setstatus("Waiting for decoder...");
   host.yield();
-  return true;
+  return std::nullopt;
+}
+
+MaybeFailure wavRoute(const std::string& path, AppState& state, Host& host) {
+  host.frameon("Loading WAV file...");
+  return loadwav(path, state, host);
 }
 
 }  // namespace
@@ -108,24 +95,30 @@ OpenOutcome openfile(AppState& state, Host& host, const OpenOptions& options) {
   clearvals(state, host);
   host.yield();
   state.loadstart = timeGetTime();
-  if (options.rememberFolder) modReg::savesettingstr(state.registry, host, "lastpath", folderOf(path));
+  if (options.rememberFolder) {
+    if (auto failure = modReg::savesettingstr(state.registry, "lastpath", folderOf(path))) {
+      host.fatal(*failure);
+      return {OpenOutcome::Kind::Failed, path, {}};
+    }
+  }
   state.fileext = fileExtension(path);
 
-  if (state.fileext == "wav") {
-    host.frameon("Loading WAV file...");
-    if (!loadwav(path, state, host)) {
-      host.frameoff();
-      return failed(path);
-    }
-    return {OpenOutcome::Kind::Analysed, path, analyze(path, state, host)};
+  const AudioFormat* format = formatOf(state.fileext);
+  MaybeFailure failure;
+  if (!format) {
+    failure = describe(Problem::UnsupportedType, state.fileext);
+  } else if (format->route == Route::Wav) {
+    failure = wavRoute(path, state, host);
+  } else {
+    failure = pluginRoute(path, *format, state, host);
   }
-  if (const MetadataReader reader = metadataReaderFor(state.fileext)) {
-    if (!compressedRoute(path, state, host, reader)) return failed(path);
-    return {OpenOutcome::Kind::Analysed, path, analyze(path, state, host)};
+  if (failure) {
+    // Shown once, here; then the window is idle again with the display cleared.
+    host.showerror(*failure);
+    host.frameoff();
+    return {OpenOutcome::Kind::Failed, path, {}};
   }
-  host.showerror("Failed to open file", "Unsupported file type (" + state.fileext + ")", kIconExclamation);
-  host.frameoff();
-  return failed(path);
+  return {OpenOutcome::Kind::Analysed, path, analyze(path, state, host)};
 }
 
 }  // namespace sonavue

@@ -1,8 +1,21 @@
 #include "settings/ContextMenu.h"
 
+#include "core/Formats.h"
+#include <vector>
+
 #include "settings/modReg.h"
 
 namespace sonavue {
+namespace {
+
+// ".mp3", ".ape", ... from the table of formats.
+std::vector<std::string> supportedExtensions() {
+  std::vector<std::string> out;
+  for (const AudioFormat& format : kAudioFormats) out.push_back("." + std::string(format.extension));
+  return out;
+}
+
+}  // namespace
 
 std::string analyzeVerbKey(std::string_view className) { return std::string(className) + "\\shell\\Analyze"; }
 
@@ -10,7 +23,7 @@ std::string analyzeCommandKey(std::string_view className) { return analyzeVerbKe
 
 std::int16_t detectContextMenu(Registry& reg) {
   int count = 0;
-  for (const std::string_view ext : kSupportedExtensions) {
+  for (const std::string& ext : supportedExtensions()) {
     const std::string cls = modReg::regreadstr(reg, RootKey::ClassesRoot, ext, "").value_or("");
     if (cls.empty()) continue;
     if (!modReg::regreadstr(reg, RootKey::ClassesRoot, analyzeCommandKey(cls), "").value_or("").empty()) ++count;
@@ -32,7 +45,7 @@ std::string classOf(Registry& reg, std::string_view extension) {
 std::string analyzeCommand(const std::string& programFolder) { return "\"" + programFolder + "/sonavue\" %1"; }
 
 void registerContextMenu(Registry& reg, const std::string& command) {
-  for (const std::string_view ext : kSupportedExtensions) {
+  for (const std::string& ext : supportedExtensions()) {
     try {
       const std::string cls = classOf(reg, ext);
       if (!cls.empty()) modReg::regwritestr(reg, RootKey::ClassesRoot, analyzeCommandKey(cls), "", command);
@@ -43,7 +56,7 @@ void registerContextMenu(Registry& reg, const std::string& command) {
 }
 
 void unregisterContextMenu(Registry& reg) {
-  for (const std::string_view ext : kSupportedExtensions) {
+  for (const std::string& ext : supportedExtensions()) {
     try {
       const std::string cls = classOf(reg, ext);
       if (cls.empty()) continue;

@@ -1,7 +1,6 @@
 #pragma once
 // The "Analyze" verb that lets the file manager open supported files with
 // this program: where it lives in the classes root and whether it is there.
-#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -10,11 +9,11 @@ namespace sonavue {
 
 class Registry;
 
-inline constexpr std::array<std::string_view, 4> kSupportedExtensions = {".mp3", ".flac", ".ape", ".wav"};
-
 // <class>\shell\Analyze and its command subkey.
 std::string analyzeVerbKey(std::string_view className);
 std::string analyzeCommandKey(std::string_view className);
+
+// The supported types are the rows of the table of formats, as ".mp3" and so on.
 
 // 1 when at least one supported type's class has a non-empty Analyze command, else 0.
 std::int16_t detectContextMenu(Registry& reg);

@@ -1,28 +1,22 @@
 #include "settings/modReg.h"
 
-#include <cstdlib>
 #include <exception>
 #include <limits>
 
-#include "pipeline/Host.h"
+#include "core/Messages.h"
 
 namespace sonavue::modReg {
 namespace {
 
-// A write that failed at run time leaves the program in no state to go on.
-[[noreturn]] void fatalWriteFailure(Host& host, const std::exception& failure) {
-  host.showerror("Error saving settings",
-                 std::string("Fatal Error writing data to registry (") + failure.what() + ")#Sonavue needs to close",
-                 kIconError);
-  std::_Exit(EXIT_FAILURE);
-}
-
+// A write that failed at run time leaves the program in no state to go on:
+// the failure goes back to the front end, which reports it and ends.
 template <typename Write>
-void fatalOnFailure(Host& host, Write&& write) {
+MaybeFailure failureOf(Write&& write) {
   try {
     write();
+    return std::nullopt;
   } catch (const std::exception& failure) {
-    fatalWriteFailure(host, failure);
+    return describe(Problem::SettingsWriteFailed, failure.what());
   }
 }
 
@@ -80,12 +74,12 @@ std::int16_t getsettingnum(Registry& reg, std::string_view name) {
   }
 }
 
-void savesettingstr(Registry& reg, Host& host, std::string_view name, std::string_view text) {
-  fatalOnFailure(host, [&] { regwritestr(reg, RootKey::CurrentUser, kSettingsKey, name, text); });
+MaybeFailure savesettingstr(Registry& reg, std::string_view name, std::string_view text) {
+  return failureOf([&] { regwritestr(reg, RootKey::CurrentUser, kSettingsKey, name, text); });
 }
 
-void savesettingnum(Registry& reg, Host& host, std::string_view name, std::int16_t value) {
-  fatalOnFailure(host, [&] { regwritedword(reg, RootKey::CurrentUser, kSettingsKey, name, value); });
+MaybeFailure savesettingnum(Registry& reg, std::string_view name, std::int16_t value) {
+  return failureOf([&] { regwritedword(reg, RootKey::CurrentUser, kSettingsKey, name, value); });
 }
 
 }  // namespace sonavue::modReg

@@ -12,13 +12,10 @@
 #include <string>
 #include <string_view>
 
+#include "core/Failure.h"
 #include "platform/Registry.h"
 
-namespace sonavue {
-
-class Host;
-
-namespace modReg {
+namespace sonavue::modReg {
 
 inline constexpr std::string_view kAppTitle = "Sonavue";
 inline constexpr std::string_view kSettingsKey = "SOFTWARE\\Sonavue";
@@ -35,9 +32,8 @@ void regwritedword(Registry& reg, RootKey root, std::string_view path, std::stri
 std::string getsettingstr(Registry& reg, std::string_view name);
 // A stored number outside the 16-bit range reads as 0, like any other unreadable value.
 std::int16_t getsettingnum(Registry& reg, std::string_view name);
-void savesettingstr(Registry& reg, Host& host, std::string_view name, std::string_view text);
+[[nodiscard]] MaybeFailure savesettingstr(Registry& reg, std::string_view name, std::string_view text);
 // Stored as REG_DWORD, the 16-bit value sign-extended.
-void savesettingnum(Registry& reg, Host& host, std::string_view name, std::int16_t value);
+[[nodiscard]] MaybeFailure savesettingnum(Registry& reg, std::string_view name, std::int16_t value);
 
-}  // namespace modReg
-}  // namespace sonavue
+}  // namespace sonavue::modReg

@@ -12,17 +12,17 @@ StatusPanel::StatusPanel(QWidget* parent) : QFrame(parent) {
   setLineWidth(2);
   setAutoFillBackground(true);
 
-  lblStatus_ = new QLabel("Loading WAV file...", this);
-  lblStatus_->setObjectName("lblStatus");
-  lblStatus_->setGeometry(24, 16, 281, 33);
-  lblStatus_->setFont(QFont("Verdana"));
+  statusText_ = new QLabel("Loading WAV file...", this);
+  statusText_->setObjectName("lblStatus");
+  statusText_->setGeometry(24, 16, 281, 33);
+  statusText_->setFont(QFont("Verdana"));
 
-  progressBar1_ = new QProgressBar(this);
-  progressBar1_->setObjectName("ProgressBar1");
-  progressBar1_->setGeometry(24, 48, 273, 25);
-  progressBar1_->setRange(0, 100);
-  progressBar1_->setValue(0);
-  progressBar1_->setTextVisible(false);
+  progressBar_ = new QProgressBar(this);
+  progressBar_->setObjectName("ProgressBar1");
+  progressBar_->setGeometry(24, 48, 273, 25);
+  progressBar_->setRange(0, 100);
+  progressBar_->setValue(0);
+  progressBar_->setTextVisible(false);
   hide();
 }
 

@@ -13,12 +13,12 @@ class StatusPanel : public QFrame {
  public:
   explicit StatusPanel(QWidget* parent);
 
-  QLabel* lblStatus() const { return lblStatus_; }
-  QProgressBar* ProgressBar1() const { return progressBar1_; }
+  QLabel* statusText() const { return statusText_; }
+  QProgressBar* progressBar() const { return progressBar_; }
 
  private:
-  QLabel* lblStatus_;
-  QProgressBar* progressBar1_;
+  QLabel* statusText_;         // lblStatus
+  QProgressBar* progressBar_;  // ProgressBar1
 };
 
 }  // namespace sonavue

@@ -7,8 +7,8 @@
 
 #include <algorithm>
 
-#include "pipeline/Host.h"
-#include "pipeline/modMisc.h"
+#include "core/Host.h"
+#include "core/modMisc.h"
 #include "ui/WindowPlacement.h"
 
 namespace sonavue {
@@ -19,34 +19,34 @@ frmError::frmError(const QString& title, const QString& message, int icon, QWidg
   setWindowTitle(title);
   setModal(true);
 
-  picture1_ = new QLabel(this);
-  picture1_->setObjectName("Picture1");
-  picture1_->setGeometry(24, 16, 49, 41);
-  picture1_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  icon_ = new QLabel(this);
+  icon_->setObjectName("Picture1");
+  icon_->setGeometry(24, 16, 49, 41);
+  icon_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   const auto standardIcon = icon == kIconError ? QStyle::SP_MessageBoxCritical : QStyle::SP_MessageBoxWarning;
-  picture1_->setPixmap(style()->standardIcon(standardIcon).pixmap(32, 32));
+  icon_->setPixmap(style()->standardIcon(standardIcon).pixmap(32, 32));
 
-  eTitle_ = new QLabel(title, this);
-  eTitle_->setObjectName("e_title");
-  eTitle_->setGeometry(80, 16, 257, 17);
+  title_ = new QLabel(title, this);
+  title_->setObjectName("e_title");
+  title_->setGeometry(80, 16, 257, 17);
   QFont bold("MS Sans Serif");
   bold.setBold(true);
-  eTitle_->setFont(bold);
+  title_->setFont(bold);
 
-  eDesc_ = new QPlainTextEdit(message, this);
-  eDesc_->setObjectName("e_desc");
-  eDesc_->setReadOnly(true);
-  eDesc_->setFrameStyle(QFrame::NoFrame);
-  eDesc_->setBackgroundRole(QPalette::Window);
-  eDesc_->viewport()->setBackgroundRole(QPalette::Window);
-  eDesc_->setLineWrapMode(QPlainTextEdit::NoWrap);
-  eDesc_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  description_ = new QPlainTextEdit(message, this);
+  description_->setObjectName("e_desc");
+  description_->setReadOnly(true);
+  description_->setFrameStyle(QFrame::NoFrame);
+  description_->setBackgroundRole(QPalette::Window);
+  description_->viewport()->setBackgroundRole(QPalette::Window);
+  description_->setLineWrapMode(QPlainTextEdit::NoWrap);
+  description_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
-  command1_ = new QPushButton("OK", this);
-  command1_->setObjectName("Command1");
-  command1_->setDefault(true);
-  command1_->setFocus();
-  connect(command1_, &QPushButton::clicked, this, &QDialog::accept);
+  ok_ = new QPushButton("OK", this);
+  ok_->setObjectName("Command1");
+  ok_->setDefault(true);
+  ok_->setFocus();
+  connect(ok_, &QPushButton::clicked, this, &QDialog::accept);
 
   fitToMessage(message);
   centreOnScreen(*this);
@@ -58,23 +58,23 @@ frmError::frmError(const QString& title, const QString& message, int icon, QWidg
 void frmError::fitToMessage(const QString& message) {
   constexpr QRect kDesc(80, 40, 257, 49);
   constexpr int kMaxWidth = 620;
-  const QFontMetrics metrics(eDesc_->font());
-  const int padding = 2 * static_cast<int>(eDesc_->document()->documentMargin()) + 4;
+  const QFontMetrics metrics(description_->font());
+  const int padding = 2 * static_cast<int>(description_->document()->documentMargin()) + 4;
   int widest = 0;
   for (const QString& line : message.split('\n')) widest = std::max(widest, metrics.horizontalAdvance(line));
   const int width = std::clamp(widest + padding, kDesc.width(), kMaxWidth);
-  if (widest + padding > kMaxWidth) eDesc_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+  if (widest + padding > kMaxWidth) description_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
   int lines = 0;
   for (const QString& line : message.split('\n')) {
     lines += std::max(1, (metrics.horizontalAdvance(line) + width - padding - 1) / (width - padding));
   }
   const int height = std::max(kDesc.height(), lines * metrics.lineSpacing() + padding);
-  eDesc_->setGeometry(kDesc.x(), kDesc.y(), width, height);
+  description_->setGeometry(kDesc.x(), kDesc.y(), width, height);
   const int grownY = height - kDesc.height();
-  eTitle_->resize(std::max(width, eTitle_->sizeHint().width()), eTitle_->height());
+  title_->resize(std::max(width, title_->sizeHint().width()), title_->height());
   // The designed dialog leaves 8 pixels right of the text box and the button.
-  const int dialogWidth = std::max({345, eDesc_->geometry().right() + 9, eTitle_->geometry().right() + 9});
-  command1_->setGeometry(dialogWidth - 121, 104 + grownY, 113, 25);
+  const int dialogWidth = std::max({345, description_->geometry().right() + 9, title_->geometry().right() + 9});
+  ok_->setGeometry(dialogWidth - 121, 104 + grownY, 113, 25);
   setFixedSize(dialogWidth, 136 + grownY);
 }
 

@@ -16,10 +16,10 @@ class frmError : public QDialog {
  private:
   void fitToMessage(const QString& message);
 
-  QLabel* picture1_;
-  QLabel* eTitle_;
-  QPlainTextEdit* eDesc_;
-  QPushButton* command1_;
+  QLabel* icon_;                 // Picture1
+  QLabel* title_;                // e_title
+  QPlainTextEdit* description_;  // e_desc
+  QPushButton* ok_;              // Command1
 };
 
 // Shows the message modally and returns when the user has closed it. Every

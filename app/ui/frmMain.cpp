@@ -17,8 +17,11 @@
 #include <QTimer>
 #include <QValueAxis>
 
+#include <cstdlib>
+
+#include "core/Messages.h"
 #include "pipeline/OpenPipeline.h"
-#include "platform/Paths.h"
+#include "pipeline/StartUp.h"
 #include "settings/ContextMenu.h"
 #include "settings/modReg.h"
 #include "ui/PictureBox.h"
@@ -45,6 +48,7 @@ constexpr int kVitalsRoom = 385;      // the vitals box's lines and the timing l
 constexpr int kVitalsLines = 10;
 constexpr int kVitalsDesignedWidth = 321;
 constexpr int kMessageBoxMinWidth = 260;
+constexpr const char* kSaveDialogFilter = "Bitmap Files (*.bmp)|*.bmp|All Files (*.*)|*.*";
 // Pending window messages run at most this often inside a tight loop.
 constexpr int kYieldIntervalMs = 15;
 
@@ -97,21 +101,21 @@ frmMain::frmMain(Registry& registry, QStringList arguments, QWidget* parent)
   buildSpectrogramPanel(client);
   buildGraphPanel(client);
   buildVitals(client);
-  frame3_ = new StatusPanel(client);
-  frame3_->move(304, 168);
+  statusPanel_ = new StatusPanel(client);
+  statusPanel_->move(304, 168);
   buildMenus();
 
-  timer1_ = new QTimer(this);
-  timer1_->setObjectName("Timer1");
-  timer1_->setInterval(1);
-  connect(timer1_, &QTimer::timeout, this, &frmMain::Timer1_Timer);
+  startTimer_ = new QTimer(this);
+  startTimer_->setObjectName("Timer1");
+  startTimer_->setInterval(1);
+  connect(startTimer_, &QTimer::timeout, this, &frmMain::Timer1_Timer);
 
   Form_Load();
 
   setFixedSize(kClientWidth, kClientHeight + menuBar()->sizeHint().height());
   centreOnScreen(*this);
   sinceYield_.start();
-  timer1_->start();
+  startTimer_->start();
 }
 
 frmMain::~frmMain() { delete viewer_; }
@@ -127,43 +131,43 @@ QLabel* frmMain::addLabel(QWidget* parent, const char* name, const QString& text
 }
 
 void frmMain::buildSpectrogramPanel(QWidget* client) {
-  picture7_ = addPanel(client, "Picture7", QRect(16, 16, 873, 193), Qt::black);
-  picture8_ = addPanel(picture7_, "Picture8", QRect(55, 31, 802, 130), Qt::white);
+  spectrogramPanel_ = addPanel(client, "Picture7", QRect(16, 16, 873, 193), Qt::black);
+  pictureFrame_ = addPanel(spectrogramPanel_, "Picture8", QRect(55, 31, 802, 130), Qt::white);
 
   state_.picture = PictureBuffer(0, 0, rgb(21, 21, 21));
-  picture1_ = new PictureBox(state_.picture, picture7_);
-  picture1_->setObjectName("Picture1");
-  picture1_->move(56, 32);
+  spectrogram_ = new PictureBox(state_.picture, spectrogramPanel_);
+  spectrogram_->setObjectName("Picture1");
+  spectrogram_->move(56, 32);
 
-  label6Caption_ = addLabel(picture1_, "Label6(1)", "xxKHz", QRect(1, 57, 30, 13));
-  QFont small = label6Caption_->font();
+  cutoffCaption_ = addLabel(spectrogram_, "Label6(1)", "xxKHz", QRect(1, 57, 30, 13));
+  QFont small = cutoffCaption_->font();
   small.setPixelSize(9);
-  label6Caption_->setFont(small);
-  setTextColour(label6Caption_, Qt::white);
+  cutoffCaption_->setFont(small);
+  setTextColour(cutoffCaption_, Qt::white);
   // A dark backing keeps the white caption readable on any picture.
-  QPalette backing = label6Caption_->palette();
+  QPalette backing = cutoffCaption_->palette();
   backing.setColor(QPalette::Window, QColor(0, 0, 0, 180));
-  label6Caption_->setPalette(backing);
-  label6Caption_->setAutoFillBackground(true);
-  label6Caption_->hide();
-  line13_ = addPanel(picture1_, "Line13", QRect(0, 56, 801, 1), Qt::red);
-  line13_->hide();
+  cutoffCaption_->setPalette(backing);
+  cutoffCaption_->setAutoFillBackground(true);
+  cutoffCaption_->hide();
+  cutoffLine_ = addPanel(spectrogram_, "Line13", QRect(0, 56, 801, 1), Qt::red);
+  cutoffLine_->hide();
 
   const auto white = [](QLabel* l) {
     setTextColour(l, Qt::white);
     return l;
   };
-  label16_ = white(addLabel(picture7_, "Label16", "", QRect(168, 8, 545, 17), Qt::AlignCenter));
-  label6Top_ = white(addLabel(picture7_, "Label6(0)", "22KHz", QRect(5, 25, 41, 17), Qt::AlignRight | Qt::AlignVCenter));
-  label7_ = white(addLabel(picture7_, "Label7", "0KHz", QRect(5, 152, 41, 17), Qt::AlignRight | Qt::AlignVCenter));
-  label9_ = white(addLabel(picture7_, "Label9", "0:00", QRect(48, 168, 41, 17)));
-  label8_ = white(addLabel(picture7_, "Label8", "0:00", QRect(824, 168, 41, 17), Qt::AlignRight | Qt::AlignVCenter));
+  fileNameLabel_ = white(addLabel(spectrogramPanel_, "Label16", "", QRect(168, 8, 545, 17), Qt::AlignCenter));
+  topFrequencyLabel_ = white(addLabel(spectrogramPanel_, "Label6(0)", "22KHz", QRect(5, 25, 41, 17), Qt::AlignRight | Qt::AlignVCenter));
+  bottomFrequencyLabel_ = white(addLabel(spectrogramPanel_, "Label7", "0KHz", QRect(5, 152, 41, 17), Qt::AlignRight | Qt::AlignVCenter));
+  startTimeLabel_ = white(addLabel(spectrogramPanel_, "Label9", "0:00", QRect(48, 168, 41, 17)));
+  durationLabel_ = white(addLabel(spectrogramPanel_, "Label8", "0:00", QRect(824, 168, 41, 17), Qt::AlignRight | Qt::AlignVCenter));
 
   // Tick marks at the ends of the two axes.
-  addPanel(picture7_, "Line1", QRect(50, 31, 5, 1), Qt::white);
-  addPanel(picture7_, "Line2(0)", QRect(50, 160, 5, 1), Qt::white);
-  addPanel(picture7_, "Line3", QRect(55, 161, 1, 5), Qt::white);
-  addPanel(picture7_, "Line4", QRect(856, 161, 1, 5), Qt::white);
+  addPanel(spectrogramPanel_, "Line1", QRect(50, 31, 5, 1), Qt::white);
+  addPanel(spectrogramPanel_, "Line2(0)", QRect(50, 160, 5, 1), Qt::white);
+  addPanel(spectrogramPanel_, "Line3", QRect(55, 161, 1, 5), Qt::white);
+  addPanel(spectrogramPanel_, "Line4", QRect(856, 161, 1, 5), Qt::white);
 }
 
 void frmMain::buildGraphPanel(QWidget* client) {
@@ -180,8 +184,8 @@ void frmMain::buildGraphPanel(QWidget* client) {
   setFittedText(*unit, unit->text(), Anchor::Centre, unit->width());
   auto* picture3 = addPanel(picture6, "Picture3", QRect(16, 161, 425, 20), palette().color(QPalette::Window));
   addLabel(picture3, "Label3", "Frequency Range", QRect(60, 2, 305, 17), Qt::AlignCenter);
-  label4_ = addLabel(picture3, "Label4", "22KHz", QRect(4, 2, 50, 17));
-  label5_ = addLabel(picture3, "Label5", "11KHz", QRect(371, 2, 50, 17), Qt::AlignRight | Qt::AlignVCenter);
+  graphHighLabel_ = addLabel(picture3, "Label4", "22KHz", QRect(4, 2, 50, 17));
+  graphLowLabel_ = addLabel(picture3, "Label5", "11KHz", QRect(371, 2, 50, 17), Qt::AlignRight | Qt::AlignVCenter);
 
   series_ = new QLineSeries();
   series_->setObjectName("series1");
@@ -209,11 +213,11 @@ void frmMain::buildGraphPanel(QWidget* client) {
 }
 
 void frmMain::buildVitals(QWidget* client) {
-  frame1_ = new QGroupBox("Vitals", client);
-  frame1_->setObjectName("Frame1");
-  frame1_->setGeometry(480, 216, 409, 192);
+  vitalsFrame_ = new QGroupBox("Vitals", client);
+  vitalsFrame_->setObjectName("Frame1");
+  vitalsFrame_->setGeometry(480, 216, 409, 192);
 
-  vitals_ = new QPlainTextEdit(frame1_);
+  vitals_ = new QPlainTextEdit(vitalsFrame_);
   vitals_->setObjectName("vitals");
   vitals_->setGeometry(16, 24, kVitalsDesignedWidth, 145);
   vitals_->setReadOnly(true);
@@ -222,7 +226,7 @@ void frmMain::buildVitals(QWidget* client) {
   const int padding = 2 * vitals_->frameWidth() + 2 * static_cast<int>(vitals_->document()->documentMargin()) + 2;
   vitals_->setFont(fontForLines(vitals_->font(), kVitalsLines, vitals_->height(), padding));
 
-  label17_ = addLabel(frame1_, "Label17", "", QRect(16, 168, 329, 17));
+  timingLabel_ = addLabel(vitalsFrame_, "Label17", "", QRect(16, 168, 329, 17));
 }
 
 QAction* frmMain::addMenuItem(QMenu* menu, const char* name, const QString& caption) {
@@ -263,26 +267,22 @@ void frmMain::buildMenus() {
   connect(mnuGuide_, &QAction::triggered, this, &frmMain::mnuGuide_Click);
   connect(mnuSite_, &QAction::triggered, this, &frmMain::mnuSite_Click);
   connect(mnuAbout_, &QAction::triggered, this, &frmMain::mnuAbout_Click);
-  connect(picture1_, &PictureBox::doubleClicked, this, &frmMain::Picture1_DblClick);
+  connect(spectrogram_, &PictureBox::doubleClicked, this, &frmMain::Picture1_DblClick);
 }
 
 void frmMain::Form_Load() {
-  state_.audio.samples.assign(1, 0.0);
-  state_.pluginpath = (programFolder() / "Plugins").string();
-  state_.bridgeLibrary = (programFolder() / "libInbridge.so").string();
-  picture1_->resizePicture(picture8_->width() - 2, picture8_->height() - 2);
-  line13_->resize(picture1_->width() + 1, 1);
-  // The palette is built with the state.
+  startUp(state_);
+  spectrogram_->resizePicture(pictureFrame_->width() - 2, pictureFrame_->height() - 2);
+  cutoffLine_->resize(spectrogram_->width() + 1, 1);
   series_->clear();
   series_->append(1, -100);
   axisX_->setRange(1, 1);
   state_.ctxmenu = detectContextMenu(state_.registry);
-  loadNumberSettings(state_);
   mnuCutoff_->setChecked(state_.cutoffmarker == 1);
 }
 
 void frmMain::Timer1_Timer() {
-  timer1_->stop();
+  startTimer_->stop();
   const QString commandLine = arguments_.join(' ');
   if (commandLine.isEmpty()) return;
   state_.cmdfile = commandLine.toStdString();
@@ -296,9 +296,9 @@ void frmMain::mnuExit_Click() { close(); }
 void frmMain::mnuCutoff_Click() {
   // The action has already toggled its check mark.
   state_.cutoffmarker = mnuCutoff_->isChecked() ? 1 : 0;
-  label6Caption_->setVisible(state_.cutoffmarker == 1);
-  line13_->setVisible(state_.cutoffmarker == 1);
-  modReg::savesettingnum(state_.registry, *this, "cutoffmarker", state_.cutoffmarker);
+  cutoffCaption_->setVisible(state_.cutoffmarker == 1);
+  cutoffLine_->setVisible(state_.cutoffmarker == 1);
+  if (auto failure = modReg::savesettingnum(state_.registry, "cutoffmarker", state_.cutoffmarker)) fatal(*failure);
 }
 
 void frmMain::mnuSave_Click() {
@@ -306,16 +306,13 @@ void frmMain::mnuSave_Click() {
   dialog.setObjectName("CommonDialog1");
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setDefaultSuffix("bmp");
-  dialog.setNameFilters(qtNameFilters("Bitmap Files (*.bmp)|*.bmp|All Files (*.*)|*.*"));
+  dialog.setNameFilters(qtNameFilters(kSaveDialogFilter));
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
   saveSpectrogram(dialog.selectedFiles().first().toStdString());
 }
 
 void frmMain::saveSpectrogram(const std::string& path) {
-  if (const std::error_code ec = writeBmp(path, state_.picture)) {
-    showerror("Failed to save spectrogram", "The picture could not be written to " + path + "#" + ec.message(),
-              kIconExclamation);
-  }
+  if (const std::error_code ec = writeBmp(path, state_.picture)) showerror(describe(Problem::SaveFailed, path + "#" + ec.message()));
 }
 
 void frmMain::mnuPrefs_Click() {
@@ -362,22 +359,28 @@ void frmMain::showerror(const std::string& title, const std::string& message, st
   showErrorDialog(this, title, message, icon);
 }
 
+void frmMain::fatal(const Failure& failure) {
+  showerror(failure);
+  // Nothing is left half-written (settings are replaced whole), so nothing needs unwinding.
+  std::_Exit(EXIT_FAILURE);
+}
+
 void frmMain::frameon(const std::string& text) {
   if (mnuOpen_->isEnabled()) {
     mnuOpen_->setEnabled(false);
     mnuSave_->setEnabled(false);
     mnuPrefs_->setEnabled(false);
   }
-  frame3_->show();
-  frame3_->raise();
-  frame3_->lblStatus()->setText(QString::fromStdString(text));
+  statusPanel_->show();
+  statusPanel_->raise();
+  statusPanel_->statusText()->setText(QString::fromStdString(text));
   yield();
 }
 
 void frmMain::frameoff() {
-  frame3_->hide();
-  frame3_->ProgressBar1()->setValue(0);
-  frame3_->lblStatus()->setText(QString());
+  statusPanel_->hide();
+  statusPanel_->progressBar()->setValue(0);
+  statusPanel_->statusText()->setText(QString());
   if (!mnuOpen_->isEnabled()) {
     mnuOpen_->setEnabled(true);
     mnuSave_->setEnabled(true);
@@ -385,9 +388,9 @@ void frmMain::frameoff() {
   }
 }
 
-void frmMain::setstatus(const std::string& text) { frame3_->lblStatus()->setText(QString::fromStdString(text)); }
+void frmMain::setstatus(const std::string& text) { statusPanel_->statusText()->setText(QString::fromStdString(text)); }
 
-void frmMain::setprogress(int percent) { frame3_->ProgressBar1()->setValue(percent); }
+void frmMain::setprogress(int percent) { statusPanel_->progressBar()->setValue(percent); }
 
 void frmMain::yield() {
   if (sinceYield_.elapsed() < kYieldIntervalMs) return;
@@ -410,16 +413,16 @@ void frmMain::unloadmain() { close(); }
 
 void frmMain::cleardisplay() {
   series_->setVisible(false);
-  picture1_->buffer().Clear();
-  picture1_->update();
-  label6Caption_->hide();
-  line13_->hide();
+  spectrogram_->buffer().Clear();
+  spectrogram_->update();
+  cutoffCaption_->hide();
+  cutoffLine_->hide();
   mnuCutoff_->setEnabled(false);
   vitals_->clear();
   vitals_->resize(kVitalsDesignedWidth, vitals_->height());
-  setFittedText(*label17_, QString(), Anchor::Left, kVitalsRoom);
-  setElidedText(*label16_, QString());
-  setFittedText(*label8_, "0:00", Anchor::Right, kDurationRoom);
+  setFittedText(*timingLabel_, QString(), Anchor::Left, kVitalsRoom);
+  setElidedText(*fileNameLabel_, QString());
+  setFittedText(*durationLabel_, "0:00", Anchor::Right, kDurationRoom);
 }
 
 void frmMain::clearvals() { sonavue::clearvals(state_, *this); }
@@ -437,18 +440,18 @@ void frmMain::vitalsadd(const std::string& line) {
   }
 }
 
-void frmMain::setlabel(LabelId label, const std::string& text) {
+void frmMain::setlabel(Label label, const std::string& text) {
   const QString t = QString::fromStdString(text);
   switch (label) {
-    case LabelId::Label4: setFittedText(*label4_, t, Anchor::Left, kGraphLabelRoom); break;
-    case LabelId::Label5: setFittedText(*label5_, t, Anchor::Right, kGraphLabelRoom); break;
-    case LabelId::Label6: setFittedText(*label6Top_, t, Anchor::Right, kAxisLabelRoom); break;
-    case LabelId::Label8: setFittedText(*label8_, t, Anchor::Right, kDurationRoom); break;
-    case LabelId::Label16: setElidedText(*label16_, t); break;
+    case Label::GraphHigh: setFittedText(*graphHighLabel_, t, Anchor::Left, kGraphLabelRoom); break;
+    case Label::GraphLow: setFittedText(*graphLowLabel_, t, Anchor::Right, kGraphLabelRoom); break;
+    case Label::TopFrequency: setFittedText(*topFrequencyLabel_, t, Anchor::Right, kAxisLabelRoom); break;
+    case Label::Duration: setFittedText(*durationLabel_, t, Anchor::Right, kDurationRoom); break;
+    case Label::FileName: setElidedText(*fileNameLabel_, t); break;
   }
 }
 
-void frmMain::refreshpicture() { picture1_->repaint(); }
+void frmMain::refreshpicture() { spectrogram_->repaint(); }
 
 void frmMain::setgraph(const std::vector<double>& rowlevel) {
   QList<QPointF> points;
@@ -460,18 +463,18 @@ void frmMain::setgraph(const std::vector<double>& rowlevel) {
 }
 
 void frmMain::setcutoffmarker(const CutoffMarker& marker) {
-  label6Caption_->move(1, marker.captionTop);
-  label6Caption_->setText(QString::fromStdString(marker.caption));
+  cutoffCaption_->move(1, marker.captionTop);
+  cutoffCaption_->setText(QString::fromStdString(marker.caption));
   // As wide as its text needs, from its designed 30 pixels up.
-  label6Caption_->resize(std::max(30, label6Caption_->sizeHint().width()), 13);
-  line13_->move(0, marker.row);
+  cutoffCaption_->resize(std::max(30, cutoffCaption_->sizeHint().width()), 13);
+  cutoffLine_->move(0, marker.row);
   mnuCutoff_->setEnabled(true);
-  label6Caption_->setVisible(marker.visible);
-  line13_->setVisible(marker.visible);
+  cutoffCaption_->setVisible(marker.visible);
+  cutoffLine_->setVisible(marker.visible);
 }
 
 void frmMain::settiming(const std::string& text) {
-  setFittedText(*label17_, QString::fromStdString(text), Anchor::Left, kVitalsRoom);
+  setFittedText(*timingLabel_, QString::fromStdString(text), Anchor::Left, kVitalsRoom);
 }
 
 void frmMain::m_cReadWAV_Progress(std::int32_t lPercentDone, bool&) { setprogress(lPercentDone); }

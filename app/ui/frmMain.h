@@ -7,8 +7,9 @@
 #include <QPointer>
 #include <QStringList>
 
-#include "pipeline/AppState.h"
-#include "pipeline/Host.h"
+#include "core/AppState.h"
+#include "core/Failure.h"
+#include "core/Host.h"
 #include "ui/frmViewer.h"
 
 class QAction;
@@ -38,13 +39,16 @@ class frmMain : public QMainWindow, public Host {
   ~frmMain() override;
 
   AppState& state() { return state_; }
-  PictureBox& picture() { return *picture1_; }
-  StatusPanel& statusPanel() { return *frame3_; }
+  PictureBox& picture() { return *spectrogram_; }
+  StatusPanel& statusPanel() { return *statusPanel_; }
   QLineSeries& graphSeries() { return *series_; }
   frmViewer* viewer() const;
 
   // Host
+  using Host::showerror;
   void showerror(const std::string& title, const std::string& message, std::int32_t icon) override;
+  // The message, then the program ends (a setting that could not be written).
+  void fatal(const Failure& failure) override;
   void frameon(const std::string& text) override;
   void frameoff() override;
   void setstatus(const std::string& text) override;
@@ -54,7 +58,7 @@ class frmMain : public QMainWindow, public Host {
   void unloadmain() override;
   void cleardisplay() override;
   void vitalsadd(const std::string& line) override;
-  void setlabel(LabelId label, const std::string& text) override;
+  void setlabel(Label label, const std::string& text) override;
   void refreshpicture() override;
   void setgraph(const std::vector<double>& rowlevel) override;
   void setcutoffmarker(const CutoffMarker& marker) override;
@@ -95,26 +99,27 @@ class frmMain : public QMainWindow, public Host {
   QStringList arguments_;
   QElapsedTimer sinceYield_;
 
-  QFrame* picture7_ = nullptr;
-  QFrame* picture8_ = nullptr;
-  PictureBox* picture1_ = nullptr;
-  QLabel* label6Caption_ = nullptr;  // Label6(1), the cutoff caption
-  QFrame* line13_ = nullptr;
-  QLabel* label16_ = nullptr;
-  QLabel* label6Top_ = nullptr;      // Label6(0)
-  QLabel* label7_ = nullptr;
-  QLabel* label8_ = nullptr;
-  QLabel* label9_ = nullptr;
-  QLabel* label4_ = nullptr;
-  QLabel* label5_ = nullptr;
-  QChart* chart_ = nullptr;
+  // The design's control of each is named beside it.
+  QFrame* spectrogramPanel_ = nullptr;        // Picture7
+  QFrame* pictureFrame_ = nullptr;            // Picture8
+  PictureBox* spectrogram_ = nullptr;         // Picture1
+  QLabel* cutoffCaption_ = nullptr;           // Label6(1)
+  QFrame* cutoffLine_ = nullptr;              // Line13
+  QLabel* fileNameLabel_ = nullptr;           // Label16
+  QLabel* topFrequencyLabel_ = nullptr;       // Label6(0)
+  QLabel* bottomFrequencyLabel_ = nullptr;    // Label7
+  QLabel* durationLabel_ = nullptr;           // Label8
+  QLabel* startTimeLabel_ = nullptr;          // Label9
+  QLabel* graphHighLabel_ = nullptr;          // Label4
+  QLabel* graphLowLabel_ = nullptr;           // Label5
+  QChart* chart_ = nullptr;                   // MSChart1
   QLineSeries* series_ = nullptr;
   QValueAxis* axisX_ = nullptr;
-  QGroupBox* frame1_ = nullptr;
-  QPlainTextEdit* vitals_ = nullptr;
-  QLabel* label17_ = nullptr;
-  StatusPanel* frame3_ = nullptr;
-  QTimer* timer1_ = nullptr;
+  QGroupBox* vitalsFrame_ = nullptr;          // Frame1
+  QPlainTextEdit* vitals_ = nullptr;          // vitals
+  QLabel* timingLabel_ = nullptr;             // Label17
+  StatusPanel* statusPanel_ = nullptr;        // Frame3
+  QTimer* startTimer_ = nullptr;              // Timer1
 
   QPointer<frmViewer> viewer_;
   QAction* mnuOpen_ = nullptr;

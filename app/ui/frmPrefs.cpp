@@ -7,8 +7,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "pipeline/AppState.h"
-#include "platform/Paths.h"
+#include "core/AppState.h"
+#include "core/Host.h"
+#include "core/ProgramLayout.h"
 #include "settings/ContextMenu.h"
 #include "settings/modReg.h"
 #include "ui/TextFit.h"
@@ -37,19 +38,19 @@ frmPrefs::frmPrefs(AppState& state, Host& host, QWidget* parent)
   setFont(font);
 
   place(new QLabel("Context menu items:", this), "Label3", QRect(16, 16, 177, 17));
-  check1_[0] = place(new QCheckBox("Add to context menu for supported filetypes", this), "Check1(0)", QRect(16, 32, 241, 17));
-  check1_[1] = place(new QCheckBox("Add to Send To menu", this), "Check1(1)", QRect(16, 48, 241, 17));
-  check1_[1]->setEnabled(false);
+  contextMenuCheck_ = place(new QCheckBox("Add to context menu for supported filetypes", this), "Check1(0)", QRect(16, 32, 241, 17));
+  sendToCheck_ = place(new QCheckBox("Add to Send To menu", this), "Check1(1)", QRect(16, 48, 241, 17));
+  sendToCheck_->setEnabled(false);
   place(new QLabel("Magnitude Graph Range:", this), "Label2", QRect(16, 88, 209, 17));
   auto* picture1 = place(new QWidget(this), "Picture1", QRect(24, 104, 169, 33));
-  option1_[0] = place(new QRadioButton("Half ", picture1), "Option1(0)", QRect(0, 0, 73, 17));
-  option1_[1] = place(new QRadioButton("Full ", picture1), "Option1(1)", QRect(0, 16, 73, 17));
-  option1_[0]->setChecked(true);
+  graphHalf_ = place(new QRadioButton("Half ", picture1), "Option1(0)", QRect(0, 0, 73, 17));
+  graphFull_ = place(new QRadioButton("Full ", picture1), "Option1(1)", QRect(0, 16, 73, 17));
+  graphHalf_->setChecked(true);
   place(new QLabel("Spectrograph save resolution:", this), "Label1", QRect(16, 144, 153, 17));
-  combo1_ = place(new QComboBox(this), "Combo1", QRect(16, 160, 153, 21));
-  combo1_->addItem("800 x 128");
-  combo1_->setEnabled(false);
-  check2_ = place(new QCheckBox("Use multithreading", this), "Check2", QRect(16, 208, 217, 17));
+  saveResolution_ = place(new QComboBox(this), "Combo1", QRect(16, 160, 153, 21));
+  saveResolution_->addItem("800 x 128");
+  saveResolution_->setEnabled(false);
+  threadingCheck_ = place(new QCheckBox("Use multithreading", this), "Check2", QRect(16, 208, 217, 17));
   cancel_ = place(new QPushButton("Cancel", this), "Command2", QRect(88, 240, 89, 25));
   ok_ = place(new QPushButton("OK", this), "Command1", QRect(184, 240, 89, 25));
   ok_->setDefault(true);
@@ -78,24 +79,24 @@ void frmPrefs::fitCaptions() {
 }
 
 void frmPrefs::Form_Load() {
-  option1_[state_.magdepth != 0 ? 1 : 0]->setChecked(true);
-  check1_[0]->setChecked(state_.ctxmenu == 1);
-  check1_[1]->setChecked(false);
-  check2_->setChecked(state_.threading == 1);
+  (state_.magdepth != 0 ? graphFull_ : graphHalf_)->setChecked(true);
+  contextMenuCheck_->setChecked(state_.ctxmenu == 1);
+  sendToCheck_->setChecked(false);
+  threadingCheck_->setChecked(state_.threading == 1);
 }
 
 void frmPrefs::Command1_Click() {
-  state_.magdepth = option1_[0]->isChecked() ? 0 : 1;
-  modReg::savesettingnum(state_.registry, host_, "magdepth", state_.magdepth);
-  if (check1_[0]->isChecked()) {
+  state_.magdepth = graphHalf_->isChecked() ? 0 : 1;
+  if (auto failure = modReg::savesettingnum(state_.registry, "magdepth", state_.magdepth)) host_.fatal(*failure);
+  if (contextMenuCheck_->isChecked()) {
     state_.ctxmenu = 1;
-    registerContextMenu(state_.registry, analyzeCommand(programFolder().string()));
+    registerContextMenu(state_.registry, analyzeCommand(programLayout().programFolder.string()));
   } else {
     state_.ctxmenu = 0;
     unregisterContextMenu(state_.registry);
   }
-  state_.threading = check2_->isChecked() ? 1 : 0;
-  modReg::savesettingnum(state_.registry, host_, "threading", state_.threading);
+  state_.threading = threadingCheck_->isChecked() ? 1 : 0;
+  if (auto failure = modReg::savesettingnum(state_.registry, "threading", state_.threading)) host_.fatal(*failure);
   accept();
 }
 

@@ -27,12 +27,14 @@ class frmPrefs : public QDialog {
 
   AppState& state_;
   Host& host_;
-  QCheckBox* check1_[2] = {};
-  QRadioButton* option1_[2] = {};
-  QComboBox* combo1_ = nullptr;
-  QCheckBox* check2_ = nullptr;
-  QPushButton* ok_ = nullptr;
-  QPushButton* cancel_ = nullptr;
+  QCheckBox* contextMenuCheck_ = nullptr;  // Check1(0)
+  QCheckBox* sendToCheck_ = nullptr;       // Check1(1)
+  QRadioButton* graphHalf_ = nullptr;      // Option1(0)
+  QRadioButton* graphFull_ = nullptr;      // Option1(1)
+  QComboBox* saveResolution_ = nullptr;    // Combo1
+  QCheckBox* threadingCheck_ = nullptr;    // Check2
+  QPushButton* ok_ = nullptr;              // Command1
+  QPushButton* cancel_ = nullptr;          // Command2
 };
 
 }  // namespace sonavue

@@ -8,7 +8,7 @@
 #include <QWindow>
 
 #include "analysis/Spectrogram.h"
-#include "pipeline/AppState.h"
+#include "core/AppState.h"
 #include "ui/PictureBox.h"
 #include "ui/StatusPanel.h"
 
@@ -28,12 +28,12 @@ frmViewer::frmViewer(QWidget* parent)
   setWindowTitle("Sonavue");
   setAttribute(Qt::WA_DeleteOnClose);
   resize(kDesignWidth, kDesignHeight);
-  picture1_ = new PictureBox(buffer_, this);
-  picture1_->setObjectName("Picture1");
-  picture1_->setBorder(kBorder);
-  picture1_->setGeometry(-8, 0, 1593, kDesignHeight);
-  frame3_ = new StatusPanel(this);
-  frame3_->move(680, 224);
+  picture_ = new PictureBox(buffer_, this);
+  picture_->setObjectName("Picture1");
+  picture_->setBorder(kBorder);
+  picture_->setGeometry(-8, 0, 1593, kDesignHeight);
+  statusPanel_ = new StatusPanel(this);
+  statusPanel_->move(680, 224);
 }
 
 void frmViewer::paint(const AppState& state) {
@@ -46,28 +46,28 @@ void frmViewer::paint(const AppState& state) {
   const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
   setFixedSize(area.width() - frame.left() - frame.right(), kDesignHeight);
   // The picture starts 8 pixels left of the client area and is 10 pixels wider than the window.
-  picture1_->setGeometry(-8, 0, width() + 10, kDesignHeight);
-  const int innerWidth = picture1_->width() - 2 * kBorder;
-  picture1_->resizePicture(innerWidth, kFrameLength / 2);
-  picture1_->setGeometry(-8, 0, width() + 10, kDesignHeight);
+  picture_->setGeometry(-8, 0, width() + 10, kDesignHeight);
+  const int innerWidth = picture_->width() - 2 * kBorder;
+  picture_->resizePicture(innerWidth, kFrameLength / 2);
+  picture_->setGeometry(-8, 0, width() + 10, kDesignHeight);
   move(0, area.height() / 2 - height() / 2);
 
-  frame3_->move(width() / 2 - frame3_->width() / 2, frame3_->y());
-  frame3_->show();
-  frame3_->lblStatus()->setText("Analyzing WAV file...");
-  frame3_->raise();
+  statusPanel_->move(width() / 2 - statusPanel_->width() / 2, statusPanel_->y());
+  statusPanel_->show();
+  statusPanel_->statusText()->setText("Analyzing WAV file...");
+  statusPanel_->raise();
   yield();
   MkSpec(buffer_, kFrameLength, innerWidth, state.audio.samples, state.audio.samplecount, state.palette,
          state.threading == 1, *this);
-  frame3_->lblStatus()->setText("Clearing Up...");
+  statusPanel_->statusText()->setText("Clearing Up...");
   yield();
-  frame3_->hide();
+  statusPanel_->hide();
 }
 
-void frmViewer::setprogress(int percent) { frame3_->ProgressBar1()->setValue(percent); }
+void frmViewer::setprogress(int percent) { statusPanel_->progressBar()->setValue(percent); }
 
 void frmViewer::yield() { QCoreApplication::processEvents(); }
 
-void frmViewer::refreshpicture() { picture1_->update(); }
+void frmViewer::refreshpicture() { picture_->update(); }
 
 }  // namespace sonavue

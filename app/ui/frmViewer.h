@@ -3,7 +3,7 @@
 // frame length of 1024, one column per pixel. Modeless; closing it discards it.
 #include <QWidget>
 
-#include "pipeline/Host.h"
+#include "core/Host.h"
 #include "platform/PictureBuffer.h"
 
 namespace sonavue {
@@ -20,8 +20,8 @@ class frmViewer : public QWidget, public SpectrogramWindow {
   // Places the window across the screen and paints the audio into it.
   void paint(const AppState& state);
 
-  PictureBox& picture() { return *picture1_; }
-  StatusPanel& statusPanel() { return *frame3_; }
+  PictureBox& picture() { return *picture_; }
+  StatusPanel& statusPanel() { return *statusPanel_; }
   // Pixels of the picture's border on each side.
   static constexpr int kBorder = 2;
 
@@ -31,8 +31,8 @@ class frmViewer : public QWidget, public SpectrogramWindow {
 
  private:
   PictureBuffer buffer_;
-  PictureBox* picture1_;
-  StatusPanel* frame3_;
+  PictureBox* picture_;         // Picture1
+  StatusPanel* statusPanel_;    // Frame3
 };
 
 }  // namespace sonavue

@@ -151,22 +151,22 @@ TEST_F(Analyze, ShowsEverythingForARealFileAndTimesAddUp) {
   const auto wav = dir / "tone.wav";
   ASSERT_EQ(test::run("sox -R -n -r 48000 -b 16 -c 1 " + test::quote(wav) + " synth 2 pinknoise vol 0.5 sinc -12k"), 0);
   state.fileext = "wav";
-  ASSERT_TRUE(loadwav(wav.string(), state, host));
+  ASSERT_TRUE(shown(loadwav(wav.string(), state, host)));
   state.cutoffmarker = 1;
   const AnalysisResult r = analyze(wav.string(), state, host);
   ASSERT_TRUE(r.completed);
   EXPECT_EQ(host.vitals.front(), "Sample Rate: 48KHz");
-  const auto label = [&](LabelId id) {
+  const auto label = [&](Label id) {
     for (const auto& [l, t] : host.labels) {
       if (l == id) return t;
     }
     return std::string("?");
   };
-  EXPECT_EQ(label(LabelId::Label6), "24KHz");
-  EXPECT_EQ(label(LabelId::Label4), "24KHz");
-  EXPECT_EQ(label(LabelId::Label5), "12KHz");  // half range
-  EXPECT_EQ(label(LabelId::Label8), "00:02");
-  EXPECT_EQ(label(LabelId::Label16), "tone.wav");
+  EXPECT_EQ(label(Label::TopFrequency), "24KHz");
+  EXPECT_EQ(label(Label::GraphHigh), "24KHz");
+  EXPECT_EQ(label(Label::GraphLow), "12KHz");  // half range
+  EXPECT_EQ(label(Label::Duration), "00:02");
+  EXPECT_EQ(label(Label::FileName), "tone.wav");
   EXPECT_EQ(host.graph.size(), 64u);
   EXPECT_TRUE(host.marker.visible);
   EXPECT_GE(r.cutoff.hz, 12000);

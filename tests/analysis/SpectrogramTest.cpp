@@ -6,7 +6,7 @@
 #include <random>
 
 #include "analysis/modFF.h"
-#include "pipeline/Host.h"
+#include "core/Host.h"
 #include "platform/PictureBuffer.h"
 
 namespace sonavue {

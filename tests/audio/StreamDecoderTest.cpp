@@ -168,6 +168,8 @@ TEST_F(StreamDecoder, FailuresAreReportedAndReleaseTheSamples) {
   cReadWAV reader(state, host, [](std::int32_t, bool&) {});
   reader.Decode(*plugin);
   EXPECT_TRUE(reader.HasError());
+  EXPECT_TRUE(host.errors.empty());  // kept for the route to show
+  EXPECT_FALSE(shown(reader.Error()));
   EXPECT_EQ(onlyError(), "Failed to load file|Division by zero: the input plugin reports a track length of 0");
   EXPECT_EQ(state.audio.samples.size(), 1u);
   EXPECT_FALSE(plugin->FileIsOpen());
@@ -178,6 +180,7 @@ TEST_F(StreamDecoder, FailuresAreReportedAndReleaseTheSamples) {
   plugin = opened(tone(44100, 2, 24, 60'000));
   reader.Decode(*plugin);
   EXPECT_TRUE(reader.HasError());
+  shown(reader.Error());
   EXPECT_EQ(onlyError(), "Failed to load file|The decoded audio has 24 bits per sample, the file's header 16#Sonavue "
                          "cannot convert it");
 }

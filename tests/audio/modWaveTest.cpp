@@ -15,7 +15,7 @@ using namespace test;
 
 class LoadWav : public StateFixture {
  protected:
-  bool load(std::string_view bytes) { return loadwav(file("t.wav", bytes), state, host); }
+  bool load(std::string_view bytes) { return shown(loadwav(file("t.wav", bytes), state, host)); }
   std::string refusal(std::string_view bytes) {
     host = {};
     EXPECT_FALSE(load(bytes));
@@ -86,7 +86,7 @@ TEST_F(LoadWav, HeaderChecksInTheirOrder) {
 }
 
 TEST_F(LoadWav, MissingFileIsReportedWithoutOpening) {
-  EXPECT_FALSE(loadwav((dir / "absent.wav").string(), state, host));
+  EXPECT_FALSE(shown(loadwav((dir / "absent.wav").string(), state, host)));
   EXPECT_EQ(onlyError(), "Failed to open file|Path does not exist or access denied");
 }
 
@@ -143,7 +143,7 @@ TEST_F(LoadWav, TheByteAssemblyIsLittleEndianWithoutArithmetic) {
 TEST_F(LoadWav, RealFiles) {
   const auto made = dir / "sox 24 bit.wav";
   ASSERT_EQ(run("sox -R -n -r 48000 -b 24 -c 2 " + quote(made) + " synth 0.5 sine 1000"), 0);
-  ASSERT_TRUE(loadwav(made.string(), state, host));
+  ASSERT_TRUE(shown(loadwav(made.string(), state, host)));
   EXPECT_EQ(state.audio.samples.size(), 24001u);
   EXPECT_EQ(state.audio.bitspersample, 24);
   double peak = 0;
@@ -174,7 +174,7 @@ TEST_F(LoadWav, RealFiles) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
     host = {};
-    const bool ok = loadwav((corpus() / c.file).string(), state, host);
+    const bool ok = shown(loadwav((corpus() / c.file).string(), state, host));
     if (*c.error == '\0') {
       EXPECT_TRUE(ok) << onlyError();
       EXPECT_EQ(state.audio.samples.size(), c.elements);

@@ -46,6 +46,14 @@ TEST_F(SonavueCli, AFolderGivesOneLinePerFileAndABadFileDoesNotStopTheRest) {
   EXPECT_TRUE(b["ok"]);
   EXPECT_TRUE(b["error"].is_null());
   EXPECT_EQ(b["vitals"][0], "Sample Rate: 44KHz");
+  EXPECT_EQ(b["schema"], 2);
+  EXPECT_EQ(b["metadata"]["schema"], 2);
+  EXPECT_EQ(b["labels"]["fileName"], "b.wav");
+  EXPECT_EQ(b["labels"]["topFrequency"], "22KHz");
+  EXPECT_EQ(b["labels"]["duration"], "00:01");
+  EXPECT_EQ(b["labels"]["graphHigh"], "22KHz");
+  EXPECT_EQ(b["labels"]["graphLow"], "11KHz");
+  // Schema 1's widget names stay readable for one release.
   EXPECT_EQ(b["labels"]["Label16"], "b.wav");
   EXPECT_EQ(b["labels"]["Label6"], "22KHz");
   EXPECT_EQ(b["samplecount"], 44101);

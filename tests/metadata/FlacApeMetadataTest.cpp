@@ -38,7 +38,7 @@ class FlacMetadata : public StateFixture {
   bool read(const std::string& path) {
     host = {};
     resetFileRecord(state);
-    return getmetaFLAC(path, state, host);
+    return shown(getmetaFLAC(path, state));
   }
   std::string flac(const std::string& name, const std::string& soxOptions, const std::string& flacOptions) {
     const auto wav = scratch() / (name + ".wav");
@@ -182,7 +182,7 @@ class ApeMetadata : public StateFixture {
   bool read(const std::string& path) {
     host = {};
     resetFileRecord(state);
-    return getmetaAPE(path, state, host);
+    return shown(getmetaAPE(path, state));
   }
   bool readHeader(std::uint16_t version, std::uint16_t level, std::uint16_t bits, std::uint16_t channels,
                   const std::string& prefix = "") {

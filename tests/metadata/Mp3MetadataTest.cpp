@@ -36,7 +36,7 @@ class Mp3Metadata : public StateFixture {
   bool read(const std::string& path) {
     host = {};
     resetFileRecord(state);
-    return getmetaMP3(path, state, host);
+    return shown(getmetaMP3(path, state));
   }
   std::string lame(const std::string& name, const std::string& options) {
     const auto out = scratch() / name;

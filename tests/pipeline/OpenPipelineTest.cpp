@@ -23,7 +23,7 @@ class OpenPipeline : public StateFixture {
 };
 
 TEST_F(OpenPipeline, CancellingTheDialogChangesNothing) {
-  modReg::savesettingstr(*registry, host, "lastpath", "/no/such/folder/");
+  ASSERT_FALSE(modReg::savesettingstr(*registry, "lastpath", "/no/such/folder/"));
   state.audio.samplerate = 44100;
   const OpenOutcome outcome = openfile(state, host);
   EXPECT_EQ(outcome.kind, OpenOutcome::Kind::Cancelled);
@@ -39,7 +39,7 @@ TEST_F(OpenPipeline, CancellingTheDialogChangesNothing) {
 }
 
 TEST_F(OpenPipeline, TheDialogStartsInTheRememberedFolderAndAnOpenRemembersTheNext) {
-  modReg::savesettingstr(*registry, host, "lastpath", dir.path().string() + "/");
+  ASSERT_FALSE(modReg::savesettingstr(*registry, "lastpath", dir.path().string() + "/"));
   const std::string wav = soxWav("a b.WAV");  // upper-case extension, blank in the name
   host.dialogAnswer = wav;
   const OpenOutcome outcome = openfile(state, host);
@@ -90,6 +90,29 @@ TEST_F(OpenPipeline, TheCommandLineToolRemembersNothing) {
   openfile(state, host, OpenOptions{.rememberFolder = false});
   EXPECT_EQ(lastpath(), "");
   EXPECT_FALSE(std::filesystem::exists(dir / "settings.reg"));
+}
+
+// Settings whose writes fail at run time.
+class FailingRegistry final : public Registry {
+ public:
+  RegResult openKey(RootKey, std::string_view) override { return RegResult::NotFound; }
+  RegResult queryValue(RootKey, std::string_view, std::string_view, RegValue&) override { return RegResult::NotFound; }
+  RegResult createKey(RootKey, std::string_view) override { return RegResult::Success; }
+  RegResult setValue(RootKey, std::string_view, std::string_view, const RegValue&) override {
+    throw std::runtime_error("disk full");
+  }
+  RegResult deleteKey(RootKey, std::string_view) override { return RegResult::Success; }
+};
+
+TEST_F(OpenPipeline, AFolderThatCannotBeRememberedEndsTheProgramThroughTheFrontEnd) {
+  FailingRegistry failing;
+  AppState s(failing);
+  s.cmdfile = soxWav("y.wav");
+  EXPECT_EQ(openfile(s, host).kind, OpenOutcome::Kind::Failed);
+  ASSERT_EQ(host.fatals.size(), 1u);
+  EXPECT_EQ(host.fatals[0].title, "Error saving settings");
+  EXPECT_EQ(host.fatals[0].icon, kIconError);
+  EXPECT_TRUE(host.errors.empty());
 }
 
 TEST(PathParts, ExtensionAndFolder) {

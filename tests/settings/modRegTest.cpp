@@ -5,7 +5,6 @@
 #include <new>
 
 #include "platform/RegistryFileHive.h"
-#include "support/RecordingHost.h"
 #include "support/TempDir.h"
 
 namespace sonavue {
@@ -22,8 +21,6 @@ class ModRegTest : public ::testing::Test {
     hkcu = hive.get();
     return std::make_unique<HiveRegistry>(std::make_unique<EmptyHive>(), std::move(hive));
   }();
-  test::RecordingHost host;
-
   void storeRaw(std::string_view name, RegValue value) {
     ASSERT_EQ(hkcu->setValue(kSettingsKey, name, value), RegResult::Success);
   }
@@ -53,26 +50,25 @@ TEST_F(ModRegTest, TextsReadUpToTheirFirstNulAndAreStoredWithoutOne) {
   EXPECT_EQ(getsettingstr(*reg, "a"), "/music/");
   EXPECT_EQ(getsettingstr(*reg, "b"), "/music/");
 
-  savesettingstr(*reg, host, "lastpath", "/home/u/Musik \xc3\xbc/");
+  EXPECT_EQ(savesettingstr(*reg, "lastpath", "/home/u/Musik \xc3\xbc/"), std::nullopt);
   RegValue raw;
   ASSERT_EQ(hkcu->queryValue(kSettingsKey, "lastpath", raw), RegResult::Success);
   EXPECT_EQ(raw, (RegValue{REG_SZ, "/home/u/Musik \xc3\xbc/"}));
 }
 
 TEST_F(ModRegTest, NumbersAreSignExtendedSixteenBitValues) {
-  savesettingnum(*reg, host, "cutoffmarker", -2);
+  EXPECT_EQ(savesettingnum(*reg, "cutoffmarker", -2), std::nullopt);
   RegValue raw;
   ASSERT_EQ(hkcu->queryValue(kSettingsKey, "cutoffmarker", raw), RegResult::Success);
   EXPECT_EQ(raw, (RegValue{REG_DWORD, "\xfe\xff\xff\xff"}));
   EXPECT_EQ(regreaddword(*reg, RootKey::CurrentUser, kSettingsKey, "cutoffmarker"), -2);
   EXPECT_EQ(getsettingnum(*reg, "cutoffmarker"), -2);
 
-  savesettingnum(*reg, host, "magdepth", 1);
+  EXPECT_EQ(savesettingnum(*reg, "magdepth", 1), std::nullopt);
   EXPECT_EQ(getsettingnum(*reg, "magdepth"), 1);
   // Never written by the program: a number beyond 16 bits reads as unreadable.
   storeRaw("threading", {REG_DWORD, std::string("\x00\x00\x01\x00", 4)});
   EXPECT_EQ(getsettingnum(*reg, "threading"), 0);
-  EXPECT_TRUE(host.errors.empty());
 }
 
 TEST_F(ModRegTest, TheClassesRootIsEmptyForNow) {
@@ -92,20 +88,12 @@ class ThrowingRegistry final : public Registry {
   RegResult deleteKey(RootKey, std::string_view) override { return RegResult::Success; }
 };
 
-TEST(ModRegFatal, AFailingWriteIsReportedWithTheErrorIconAndEndsTheProgram) {
+TEST(ModRegFatal, AFailingWriteComesBackWithTheErrorIcon) {
   ThrowingRegistry reg;
-  EXPECT_EXIT(
-      {
-        struct PrintingHost : test::RecordingHost {
-          void showerror(const std::string& t, const std::string& m, std::int32_t icon) override {
-            std::fprintf(stderr, "[%s|%s|%d]", t.c_str(), m.c_str(), icon);
-          }
-        } host;
-        savesettingnum(reg, host, "magdepth", 1);
-      },
-      ::testing::ExitedWithCode(EXIT_FAILURE),
-      "\\[Error saving settings\\|Fatal Error writing data to registry \\(out of space\\)#Sonavue needs to "
-      "close\\|32513\\]");
+  EXPECT_EQ(savesettingnum(reg, "magdepth", 1),
+            (Failure{"Error saving settings",
+                     "Fatal Error writing data to registry (out of space)#Sonavue needs to close", kIconError}));
+  EXPECT_EQ(savesettingstr(reg, "lastpath", "/x/")->icon, kIconError);
 }
 
 TEST(ModRegFatal, AFailingReadGivesTheDefault) {

@@ -7,6 +7,11 @@ void RecordingHost::showerror(const std::string& title, const std::string& messa
   events.push_back("error:" + title);
 }
 
+void RecordingHost::fatal(const Failure& failure) {
+  fatals.push_back(failure);
+  events.push_back("fatal:" + failure.title);
+}
+
 void RecordingHost::frameon(const std::string& text) {
   busy = true;
   events.push_back("frameon:" + text);
@@ -35,6 +40,6 @@ void RecordingHost::cleardisplay() {
   timing.clear();
 }
 
-void RecordingHost::setlabel(LabelId label, const std::string& text) { labels.emplace_back(label, text); }
+void RecordingHost::setlabel(Label label, const std::string& text) { labels.emplace_back(label, text); }
 
 }  // namespace sonavue::test

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "pipeline/Host.h"
+#include "core/Host.h"
 
 namespace sonavue::test {
 
@@ -15,7 +15,9 @@ struct ShownError {
 
 class RecordingHost : public Host {
  public:
+  using Host::showerror;
   void showerror(const std::string& title, const std::string& message, std::int32_t icon) override;
+  void fatal(const Failure& failure) override;
   void frameon(const std::string& text) override;
   void frameoff() override;
   void setstatus(const std::string& text) override;
@@ -25,7 +27,7 @@ class RecordingHost : public Host {
   void unloadmain() override { events.push_back("unload"); }
   void cleardisplay() override;
   void vitalsadd(const std::string& line) override { vitals.push_back(line); }
-  void setlabel(LabelId label, const std::string& text) override;
+  void setlabel(Label label, const std::string& text) override;
   void refreshpicture() override { ++refreshes; }
   void setgraph(const std::vector<double>& rowlevel) override { graph = rowlevel; }
   void setcutoffmarker(const CutoffMarker& m) override { marker = m; }
@@ -34,10 +36,11 @@ class RecordingHost : public Host {
   std::string dialogAnswer;                // what the open dialog returns
   std::vector<OpenDialogRequest> dialogs;  // every request it was shown with
   std::vector<ShownError> errors;
+  std::vector<Failure> fatals;  // what would have ended the program
   std::vector<std::string> events;  // frameon/frameoff/status/clear, in order
   std::vector<int> progress;
   std::vector<std::string> vitals;
-  std::vector<std::pair<LabelId, std::string>> labels;
+  std::vector<std::pair<Label, std::string>> labels;
   std::vector<double> graph;
   CutoffMarker marker;
   std::string timing;

@@ -4,7 +4,8 @@
 
 #include <memory>
 
-#include "pipeline/AppState.h"
+#include "analysis/modBitmap.h"
+#include "core/AppState.h"
 #include "platform/Registry.h"
 #include "platform/RegistryFileHive.h"
 #include "support/RecordingHost.h"
@@ -20,7 +21,16 @@ class StateFixture : public ::testing::Test {
   AppState state{*registry};
   RecordingHost host;
 
-  StateFixture() { state.picture = PictureBuffer(800, 128, rgb(21, 21, 21)); }
+  StateFixture() {
+    state.picture = PictureBuffer(800, 128, rgb(21, 21, 21));
+    state.palette = buildPalette();
+  }
+
+  // Shows a failure as the open route would; true when there was none.
+  bool shown(const MaybeFailure& failure) {
+    if (failure) host.showerror(*failure);
+    return !failure;
+  }
 
   std::string file(std::string_view name, std::string_view bytes) {
     const auto path = dir / name;

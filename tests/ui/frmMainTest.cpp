@@ -32,8 +32,12 @@
 #include "ui/frmMain.h"
 #include "ui/frmError.h"
 #include "ui/frmPrefs.h"
-#include "pipeline/modMisc.h"
+#include "core/modMisc.h"
 #include "TextFits.h"
+#include "core/Messages.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace sonavue {
 
@@ -130,11 +134,11 @@ class frmMainTest : public QObject {
     QCOMPARE(w->findChild<QLabel*>("Label8")->text(), QString("0:00"));
     QCOMPARE(w->findChild<QLabel*>("Label6(1)")->text(), QString("xxKHz"));
     QCOMPARE(w->findChild<QGroupBox*>("Frame1")->title(), QString("Vitals"));
-    QCOMPARE(w->statusPanel().lblStatus()->text(), QString("Loading WAV file..."));
+    QCOMPARE(w->statusPanel().statusText()->text(), QString("Loading WAV file..."));
     QVERIFY(!w->statusPanel().isVisible());
     QVERIFY(!w->findChild<QWidget*>("Line13")->isVisible());
     QVERIFY(!w->findChild<QWidget*>("Label6(1)")->isVisible());
-    QCOMPARE(w->statusPanel().ProgressBar1()->maximum(), 100);
+    QCOMPARE(w->statusPanel().progressBar()->maximum(), 100);
     // The chart starts with one row at -100.
     QCOMPARE(w->graphSeries().count(), 1);
     QCOMPARE(w->graphSeries().at(0).y(), -100.0);
@@ -160,10 +164,9 @@ class frmMainTest : public QObject {
   }
 
   void startUpReadsTheNumberSettings() {
-    test::RecordingHost host;
-    modReg::savesettingnum(*registry_, host, "cutoffmarker", 1);
-    modReg::savesettingnum(*registry_, host, "magdepth", 1);
-    modReg::savesettingnum(*registry_, host, "threading", 1);
+    QVERIFY(!modReg::savesettingnum(*registry_, "cutoffmarker", 1));
+    QVERIFY(!modReg::savesettingnum(*registry_, "magdepth", 1));
+    QVERIFY(!modReg::savesettingnum(*registry_, "threading", 1));
     auto w = makeWindow();
     QVERIFY(action(*w, "mnuCutoff")->isChecked());
     QCOMPARE(w->state().magdepth, std::int16_t{1});
@@ -179,17 +182,17 @@ class frmMainTest : public QObject {
 
     w->frameon("Loading WAV file...");
     QVERIFY(w->statusPanel().isVisible());
-    QCOMPARE(w->statusPanel().lblStatus()->text(), QString("Loading WAV file..."));
+    QCOMPARE(w->statusPanel().statusText()->text(), QString("Loading WAV file..."));
     for (const char* name : {"mnuOpen", "mnuSave", "mnuPrefs"}) QVERIFY(!action(*w, name)->isEnabled());
     for (const char* name : {"mnuExit", "mnuGuide", "mnuSite", "mnuAbout"}) QVERIFY(action(*w, name)->isEnabled());
     w->frameon("Decoding to WAV...");  // already busy: only the text changes
-    QCOMPARE(w->statusPanel().lblStatus()->text(), QString("Decoding to WAV..."));
+    QCOMPARE(w->statusPanel().statusText()->text(), QString("Decoding to WAV..."));
     w->setprogress(40);
 
     w->frameoff();
     QVERIFY(!w->statusPanel().isVisible());
-    QCOMPARE(w->statusPanel().ProgressBar1()->value(), 0);
-    QCOMPARE(w->statusPanel().lblStatus()->text(), QString());
+    QCOMPARE(w->statusPanel().progressBar()->value(), 0);
+    QCOMPARE(w->statusPanel().statusText()->text(), QString());
     // Save is enabled after any busy period, also one that showed nothing.
     for (const char* name : {"mnuOpen", "mnuSave", "mnuPrefs"}) QVERIFY(action(*w, name)->isEnabled());
   }
@@ -199,8 +202,8 @@ class frmMainTest : public QObject {
     w->vitalsadd("Sample Rate: 44KHz");
     w->vitalsadd("Channels: 2");
     QCOMPARE(w->findChild<QPlainTextEdit*>("vitals")->toPlainText(), QString("Sample Rate: 44KHz\nChannels: 2"));
-    w->setlabel(LabelId::Label16, "a & b.wav");
-    w->setlabel(LabelId::Label8, "03:25");
+    w->setlabel(Label::FileName, "a & b.wav");
+    w->setlabel(Label::Duration, "03:25");
     w->settiming("Execution Time: Load 1ms / Analysis 2ms / Total 3ms");
     w->setgraph({-90, -80, -70});
     w->setcutoffmarker({60, 61, "16.0KHz", true});
@@ -241,8 +244,7 @@ class frmMainTest : public QObject {
   void commandLineStartOpensTheWholeArgumentTextOnce() {
     const auto wav = *dir_ / "my song.wav";
     QCOMPARE(test::run("sox -R -n -r 48000 -b 24 -c 1 " + test::quote(wav) + " synth 2 pinknoise vol 0.5 sinc -15k"), 0);
-    test::RecordingHost host;
-    modReg::savesettingnum(*registry_, host, "cutoffmarker", 1);
+    QVERIFY(!modReg::savesettingnum(*registry_, "cutoffmarker", 1));
     // The shell split the quoted path in two; the program joins and unquotes it.
     const QString path = QString::fromStdString(wav.string());
     auto w = makeWindow({"\"" + path.section(' ', 0, 0), path.section(' ', 1) + "\""});
@@ -311,7 +313,7 @@ class frmMainTest : public QObject {
     auto w = makeWindow({QString::fromStdString(flac.string())});
     QTimer closer;
     QObject::connect(&closer, &QTimer::timeout, [&] {
-      if (w->statusPanel().lblStatus()->text() == "Decoding to WAV..." && w->statusPanel().ProgressBar1()->value() > 0) {
+      if (w->statusPanel().statusText()->text() == "Decoding to WAV..." && w->statusPanel().progressBar()->value() > 0) {
         closer.stop();
         w->close();
       }
@@ -388,12 +390,12 @@ class frmMainTest : public QObject {
                              "Lowpass Frequency: 20.5KHz"}) {
       w->vitalsadd(line);
     }
-    w->setlabel(LabelId::Label8, fmttime(86399));
-    w->setlabel(LabelId::Label6, "192KHz");
-    w->setlabel(LabelId::Label4, "192KHz");
-    w->setlabel(LabelId::Label5, "96KHz");
+    w->setlabel(Label::Duration, fmttime(86399));
+    w->setlabel(Label::TopFrequency, "192KHz");
+    w->setlabel(Label::GraphHigh, "192KHz");
+    w->setlabel(Label::GraphLow, "96KHz");
     const std::string longName = std::string(120, 'n') + " - the middle - " + std::string(120, 'e') + ".flac";
-    w->setlabel(LabelId::Label16, longName);
+    w->setlabel(Label::FileName, longName);
     w->settiming("Execution Time: Load 123456ms / Analysis 12345ms / Total 135801ms");
     w->setcutoffmarker({60, 61, "19.9KHz", true});
     w->frameon("Waiting for decoder...");
@@ -404,7 +406,7 @@ class frmMainTest : public QObject {
     QVERIFY(name->text().contains(QChar(0x2026)));
     QVERIFY(name->text().startsWith("nnn") && name->text().endsWith("eee.flac"));
     QCOMPARE(name->toolTip(), QString::fromStdString(longName));
-    w->setlabel(LabelId::Label16, "short.wav");
+    w->setlabel(Label::FileName, "short.wav");
     QCOMPARE(name->toolTip(), QString());
 
     // Every message an error box shows.
@@ -446,7 +448,7 @@ class frmMainTest : public QObject {
     frmViewer viewer;
     viewer.show();
     viewer.statusPanel().show();
-    viewer.statusPanel().lblStatus()->setText("Analyzing WAV file...");
+    viewer.statusPanel().statusText()->setText("Analyzing WAV file...");
     VERIFY_TEXTS_WHOLE(viewer);
 
     onNextModal([](QWidget& box) {
@@ -626,6 +628,30 @@ class frmMainTest : public QObject {
     }, nullptr);
     action(*w, "mnuGuide")->trigger();
     QCOMPARE(text, QString("Sonavue|coming soon"));
+  }
+
+  // A setting that could not be written: the message, then the program ends
+  // (in a child process, which it ends). Forking is safe only in a process
+  // that has run nothing else, so this runs in a test run of its own.
+  void aFatalFailureIsShownThenEndsTheProgram() {
+    if (!qEnvironmentVariableIsSet("SONAVUE_FORKING_TEST")) QSKIP("runs as ui_fatal_ends_the_program");
+    const auto seen = *dir_ / "seen";
+    const pid_t child = ::fork();
+    if (child == 0) {
+      auto w = makeWindow();
+      onNextModal([&](QWidget& box) {
+        test::writeFile(seen, box.windowTitle().toStdString() + "|" +
+                                  box.findChild<QPlainTextEdit*>("e_desc")->toPlainText().toStdString());
+      });
+      w->fatal(describe(Problem::SettingsWriteFailed, "disk full"));
+      std::_Exit(99);  // not reached
+    }
+    int status = 0;
+    QCOMPARE(::waitpid(child, &status, 0), child);
+    QVERIFY(WIFEXITED(status));
+    QCOMPARE(WEXITSTATUS(status), EXIT_FAILURE);
+    QCOMPARE(test::readFile(seen),
+             std::string("Error saving settings|Fatal Error writing data to registry (disk full)\nSonavue needs to close"));
   }
 
   void closingSetsTheCancelFlag() {

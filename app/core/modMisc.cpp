@@ -1,4 +1,4 @@
-#include "pipeline/modMisc.h"
+#include "core/modMisc.h"
 
 #include <cstdio>
 

@@ -1,4 +1,4 @@
-#include "analysis/NumberText.h"
+#include "core/NumberText.h"
 
 #include <charconv>
 #include <climits>

@@ -6,14 +6,18 @@
 #include <string>
 #include <vector>
 
+#include "core/Failure.h"
+
 namespace sonavue {
 
-// System icons that a message carries.
-inline constexpr std::int32_t kIconExclamation = 32515;
-inline constexpr std::int32_t kIconError = 32513;
-
-// The labels around the spectrogram and the graph that the analysis sets.
-enum class LabelId { Label4, Label5, Label6, Label8, Label16 };
+// The texts around the spectrogram and the graph that the analysis sets.
+enum class Label {
+  FileName,      // Label16, above the picture
+  Duration,      // Label8, the end of the time axis
+  TopFrequency,  // Label6(0), the top of the frequency axis
+  GraphHigh,     // Label4, the graph's left end
+  GraphLow,      // Label5, the graph's right end
+};
 
 // The open dialog as the pipeline sets it up.
 struct OpenDialogRequest {
@@ -46,6 +50,10 @@ class Host : public SpectrogramWindow {
  public:
   // A modal message: every "#" in the message starts a new line.
   virtual void showerror(const std::string& title, const std::string& message, std::int32_t icon) = 0;
+  void showerror(const Failure& failure) { showerror(failure.title, failure.message, failure.icon); }
+  // A failure the program cannot go on from (a setting that could not be
+  // written): the message, then the program ends.
+  virtual void fatal(const Failure& failure) = 0;
   // Busy state: the status panel with its text, and the menus that could start
   // another long operation disabled.
   virtual void frameon(const std::string& text) = 0;
@@ -63,7 +71,7 @@ class Host : public SpectrogramWindow {
   // Empties what the window shows of the last file (the display part of clearvals).
   virtual void cleardisplay() = 0;
   virtual void vitalsadd(const std::string& line) = 0;
-  virtual void setlabel(LabelId label, const std::string& text) = 0;
+  virtual void setlabel(Label label, const std::string& text) = 0;
   virtual void setgraph(const std::vector<double>& rowlevel) = 0;
   virtual void setcutoffmarker(const CutoffMarker& marker) = 0;
   virtual void settiming(const std::string& text) = 0;

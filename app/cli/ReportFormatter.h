@@ -1,0 +1,32 @@
+#pragma once
+// How the tool prints its reports: one formatter per output format, each
+// file's report in input order.
+#include <memory>
+#include <ostream>
+#include <string_view>
+
+#include "cli/FileReport.h"
+
+namespace sonavue {
+
+class ReportFormatter {
+ public:
+  virtual ~ReportFormatter() = default;
+  virtual void begin(std::ostream&) {}
+  virtual void write(std::ostream& out, const FileReport& report) = 0;
+  virtual void end(std::ostream&) {}
+};
+
+// The human-readable report: the vitals lines, labels, cutoff and times.
+class TextReportFormatter final : public ReportFormatter {
+ public:
+  void write(std::ostream& out, const FileReport& report) override;
+};
+
+// One JSON object per line.
+class JsonReportFormatter final : public ReportFormatter {
+ public:
+  void write(std::ostream& out, const FileReport& report) override;
+};
+
+}  // namespace sonavue

@@ -1,0 +1,18 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+namespace sonavue {
+
+// The one in-memory copy of the audio: the first channel of every frame,
+// scaled to -1 .. +1.
+struct DecodedAudio {
+  std::vector<double> samples = std::vector<double>(1, 0.0);
+  std::int32_t samplerate = 0;
+  std::int16_t channels = 0;
+  std::int32_t bitspersample = 0;
+  std::int64_t samplecount = 0;
+  std::int64_t filelength = 0;  // bytes; 64 bits so that large files never wrap
+};
+
+}  // namespace sonavue

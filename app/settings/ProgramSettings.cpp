@@ -1,0 +1,14 @@
+#include "settings/ProgramSettings.h"
+
+#include "core/AppState.h"
+#include "settings/modReg.h"
+
+namespace sonavue {
+
+void loadNumberSettings(AppState& state) {
+  state.magdepth = modReg::getsettingnum(state.registry, "magdepth");
+  state.cutoffmarker = modReg::getsettingnum(state.registry, "cutoffmarker");
+  state.threading = modReg::getsettingnum(state.registry, "threading");
+}
+
+}  // namespace sonavue
