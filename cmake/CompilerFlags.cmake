@@ -1,6 +1,10 @@
-# Warnings are errors everywhere; the analysis must give the same level bytes on
-# every machine, so no floating-point contraction and no host-specific tuning.
-add_compile_options(-Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Werror -ffp-contract=off)
+# Warnings are on in every build; they become errors only where asked
+# (SONAVUE_WERROR: the scripts and CI), so distributions' own flags and
+# compilers build it.
+add_compile_options(-Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor)
+if(SONAVUE_WERROR)
+  add_compile_options(-Werror)
+endif()
 
 if(SONAVUE_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)

@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   # build
   cmake ninja-build g++ pkg-config clang libclang-rt-14-dev
-  qt6-base-dev qt6-charts-dev libqt6opengl6-dev libxkbcommon-dev libgl-dev libvulkan-dev
+  qt6-base-dev qt6-charts-dev qt6-svg-dev libqt6opengl6-dev libxkbcommon-dev libgl-dev libvulkan-dev
   nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev
   libmpg123-dev libflac-dev libavformat-dev libavcodec-dev libavutil-dev
   # run: the window's platform plug-ins and a font to draw with; the desktop's tools for the file-manager verb
@@ -14,6 +14,8 @@ packages=(
   # tests: reference encoders and decoders, an X server, the shared MIME database
   lame flac sox ffmpeg mpg123 xvfb xauth python3-mutagen shared-mime-info desktop-file-utils
   libglib2.0-bin xdg-utils
+  # packaging and checking what gets installed
+  dpkg-dev appstream
 )
 
 missing=()

@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 scripts/bootstrap.sh
 seconds=${1:-60}
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSONAVUE_FUZZ=ON \
-  -DSONAVUE_UI=OFF -DSONAVUE_TESTS=OFF -DSONAVUE_BENCHMARKS=OFF >/dev/null
+  -DSONAVUE_UI=OFF -DBUILD_TESTING=OFF >/dev/null
 cmake --build build-fuzz
 corpus=../shared/corpus
 for target in mp3 flac ape wav; do

@@ -112,7 +112,8 @@ std::filesystem::path FreedesktopClassesHive::desktopEntry() const { return data
 std::filesystem::path FreedesktopClassesHive::mimeAppsList() const { return configHome_ / "mimeapps.list"; }
 
 std::optional<std::string> FreedesktopClassesHive::mimeTypeOf(std::string_view extension) const {
-  const std::string glob = "*" + asciiLower(extension);
+  std::string glob = asciiLower(extension);
+  glob.insert(glob.begin(), '*');  // not "*" + ...: a false -Wrestrict of GCC 12 at -O3
   int bestWeight = -1;
   std::optional<std::string> best;
   std::vector<std::filesystem::path> folders{dataHome_};

@@ -264,12 +264,18 @@ HiveData parseRegistryText(std::string_view text, std::string_view rootName) {
 std::string formatRegistryText(const HiveData& hive, std::string_view rootName) {
   std::string out = "REGEDIT4\n\n";
   for (const HiveKey& key : hive.keys()) {
+    // Appended piece by piece: GCC 12 at -O3 misreads `"literal" + string` as an
+    // overlapping copy (a false -Wrestrict).
     out += "[";
     out += rootName;
-    out += "\\" + key.path + "]\n";
+    out += "\\";
+    out += key.path;
+    out += "]\n";
     for (const HiveEntry& e : key.values) {
       out += e.name.empty() ? std::string("@") : quoted(e.name);
-      out += "=" + formatData(e.value) + "\n";
+      out += '=';
+      out += formatData(e.value);
+      out += '\n';
     }
     out += "\n";
   }

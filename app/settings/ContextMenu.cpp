@@ -11,7 +11,10 @@ namespace {
 // ".mp3", ".ape", ... from the table of formats.
 std::vector<std::string> supportedExtensions() {
   std::vector<std::string> out;
-  for (const AudioFormat& format : kAudioFormats) out.push_back("." + std::string(format.extension));
+  for (const AudioFormat& format : kAudioFormats) {
+    std::string& ext = out.emplace_back(".");
+    ext += format.extension;
+  }
   return out;
 }
 

@@ -139,8 +139,7 @@ TEST_F(LoadWav, TheByteAssemblyIsLittleEndianWithoutArithmetic) {
   EXPECT_EQ(BytesToLong(0x78, 0x56, 0x34, 0x12), 0x12345678);
 }
 
-// Files written by sox, and other people's odd files from the corpus.
-TEST_F(LoadWav, RealFiles) {
+TEST_F(LoadWav, AFileWrittenBySox) {
   const auto made = dir / "sox 24 bit.wav";
   ASSERT_EQ(run("sox -R -n -r 48000 -b 24 -c 2 " + quote(made) + " synth 0.5 sine 1000"), 0);
   ASSERT_TRUE(shown(loadwav(made.string(), state, host)));
@@ -149,7 +148,11 @@ TEST_F(LoadWav, RealFiles) {
   double peak = 0;
   for (double v : state.audio.samples) peak = std::max(peak, std::fabs(v));
   EXPECT_NEAR(peak, 1.0, 0.01);
+}
 
+// Other people's odd files.
+TEST_F(LoadWav, TheCorpusGetsItsDesignedResults) {
+  SKIP_WITHOUT_CORPUS();
   struct Case {
     const char* file;
     const char* error;  // empty: loads

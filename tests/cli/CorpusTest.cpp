@@ -51,7 +51,7 @@ std::string problemWith(const fs::path& file) {
 }
 
 TEST(Corpus, EveryFileIsAnalysedOrRefusedWithAMessage) {
-  if (!fs::is_directory(corpus())) GTEST_SKIP() << "the shared corpus is not at " << corpus() << " (set SONAVUE_CORPUS)";
+  SKIP_WITHOUT_CORPUS();
   const std::vector<fs::path> files = audioFiles(corpus());
   ASSERT_FALSE(files.empty());
   std::vector<std::string> problems(files.size());

@@ -92,10 +92,9 @@ TEST_F(SonavueCli, CompressedFilesShowTheirEncoder) {
   ASSERT_EQ(run("lame --quiet -V4 " + quote(dir / "src.wav") + " " + quote(dir / "v0.mp3")), 0);
   ASSERT_EQ(run("sox " + quote(dir / "src.wav") + " -b 24 " + quote(dir / "src24.wav")), 0);
   ASSERT_EQ(run("flac -s -f -o " + quote(dir / "src24.flac") + " " + quote(dir / "src24.wav")), 0);
-  const CliRun r = runCli("--json " + quote(dir / "v0.mp3") + " " + quote(dir / "src24.flac") + " " +
-                          quote(corpus() / "ape" / "ombs_sine_24s_c2000.ape"));
+  const CliRun r = runCli("--json " + quote(dir / "v0.mp3") + " " + quote(dir / "src24.flac"));
   EXPECT_EQ(r.status, 0);
-  ASSERT_EQ(r.lines.size(), 3u);
+  ASSERT_EQ(r.lines.size(), 2u);
   const auto mp3 = nlohmann::json::parse(r.lines[0]);
   EXPECT_TRUE(mp3["ok"]);
   const auto vitals = mp3["vitals"].get<std::vector<std::string>>();
@@ -106,7 +105,15 @@ TEST_F(SonavueCli, CompressedFilesShowTheirEncoder) {
   EXPECT_TRUE(flac["ok"]);
   EXPECT_EQ(flac["bitspersample"], 24);
   EXPECT_EQ(flac["samplecount"], 2 * 44100 + 1);
-  const auto ape = nlohmann::json::parse(r.lines[2]);
+}
+
+// No APE encoder is packaged for Debian: APE files come from the corpus.
+TEST_F(SonavueCli, AnApeFileShowsItsLevel) {
+  SKIP_WITHOUT_CORPUS();
+  const CliRun r = runCli("--json " + quote(corpus() / "ape" / "ombs_sine_24s_c2000.ape"));
+  EXPECT_EQ(r.status, 0);
+  ASSERT_EQ(r.lines.size(), 1u);
+  const auto ape = nlohmann::json::parse(r.lines[0]);
   EXPECT_TRUE(ape["ok"]);
   EXPECT_EQ(ape["vitals"].back(), "Compression Level: Normal");
 }

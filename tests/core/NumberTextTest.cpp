@@ -30,7 +30,7 @@ TEST(NumberText, OtherLocalesSeparatorsAndGroupings) {
   EXPECT_EQ(readBackNumber("1.234,5", de), 1234.5);
   EXPECT_EQ(plainNumber(5.5, de), "5,5");
   NumericLocale indian;
-  indian.grouping = "\3\2";
+  indian.grouping = std::string({char{3}, char{2}});
   EXPECT_EQ(formatDigits(12345678, 0, indian), "1,23,45,678");
   NumericLocale none;
   none.thousandsSep = "";

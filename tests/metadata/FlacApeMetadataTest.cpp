@@ -129,6 +129,7 @@ TEST_F(FlacMetadata, AWalkWithoutALastBlockStopsAtTheEndOfTheFile) {
 }
 
 TEST_F(FlacMetadata, TheConformanceFilesGetTheirDesignedResults) {
+  SKIP_WITHOUT_CORPUS();
   struct Case {
     const char* file;
     const char* error;
@@ -218,6 +219,7 @@ TEST_F(ApeMetadata, VersionsAndLevels) {
 }
 
 TEST_F(ApeMetadata, TheCorpusGetsItsDesignedResults) {
+  SKIP_WITHOUT_CORPUS();
   const char* const levels[] = {"Fast", "Normal", "High", "Extra High", "Insane"};
   for (int level = 1; level <= 5; ++level) {
     for (const char* kind : {"sine", "chirp"}) {

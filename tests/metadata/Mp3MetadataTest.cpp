@@ -182,6 +182,7 @@ TEST_F(Mp3Metadata, AHugeFileWithoutSyncIsRejected) {
 }
 
 TEST_F(Mp3Metadata, TheCorpusGetsItsDesignedResults) {
+  SKIP_WITHOUT_CORPUS();
   struct Case {
     const char* file;
     const char* error;

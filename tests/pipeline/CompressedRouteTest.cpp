@@ -49,7 +49,10 @@ TEST_F(CompressedRoute, LosslessFilesPaintTheSamePictureAsTheirWav) {
     EXPECT_EQ(state.audio.bitspersample, bits);
     EXPECT_TRUE(host.vitals.back().starts_with("Compressor: libFLAC ")) << host.vitals.back();
   }
-  // An APE file and the reference decoder's WAV of it.
+}
+
+TEST_F(CompressedRoute, AnApeFilePaintsThePictureOfItsReferenceDecodersWav) {
+  SKIP_WITHOUT_CORPUS();
   ASSERT_EQ(open(corpus() / "ape" / "ombs_chirp_16s_c5000.ape").kind, OpenOutcome::Kind::Analysed) << onlyError();
   const auto apePicture = state.picture.pixels();
   EXPECT_EQ(host.vitals.back(), "Compression Level: Insane");
@@ -105,6 +108,7 @@ TEST_F(CompressedRoute, Failures) {
 }
 
 TEST_F(CompressedRoute, AFlacStreamThatDoesNotKnowItsLengthIsAnalysedWhole) {
+  SKIP_WITHOUT_CORPUS();
   // IETF subset file 45: STREAMINFO's total sample count is 0 ("unknown").
   ASSERT_EQ(open(corpus() / "flac" / "ietf_subset45_no_total_samples.flac").kind, OpenOutcome::Kind::Analysed)
       << onlyError();

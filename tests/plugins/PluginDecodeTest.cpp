@@ -56,6 +56,27 @@ class PluginDecode : public ::testing::Test {
     EXPECT_EQ(run("sox -R -n " + options + " " + quote(p) + " synth 4 pinknoise vol 0.5 sinc -15k"), 0);
     return p;
   }
+  // Cut, emptied and bit-flipped copies of `source` decode to an end, whatever they give.
+  void expectDamagedCopiesToEnd(const fs::path& source) {
+    const std::string bytes = readFile(source);
+    const std::string ext = source.extension().string();
+    const std::vector<std::pair<std::string, std::string>> damaged = {
+        {"half", bytes.substr(0, bytes.size() / 2)},
+        {"header", bytes.substr(0, std::min<std::size_t>(bytes.size(), 60))},
+        {"empty", ""},
+        {"flipped", [&] {
+           std::string b = bytes;
+           for (std::size_t i = b.size() / 3; i < b.size() / 3 + 4000 && i < b.size(); i += 7) b[i] = static_cast<char>(~b[i]);
+           return b;
+         }()}};
+    for (const auto& [kind, content] : damaged) {
+      SCOPED_TRACE(source.filename().string() + " " + kind);
+      const auto file = dir / (kind + ext);
+      writeFile(file, content);
+      const Decoded d = decodeThroughBridge(file);
+      EXPECT_LE(d.pcm.size(), 4u * 44100 * 2 * 2 + 100000);
+    }
+  }
   void expectReference(const fs::path& file, const std::string& ref, int bytesPerSample) {
     const Decoded d = decodeThroughBridge(file);
     ASSERT_TRUE(d.opened);
@@ -78,12 +99,21 @@ TEST_F(PluginDecode, LameFilesMatchTheLibmpg123Reference) {
     ASSERT_EQ(run("lame --quiet " + options + " " + quote(wav) + " " + quote(mp3)), 0);
     expectReference(mp3, reference("mpg123 -q -s " + quote(mp3) + " > " + quote(dir / "ref.raw"), dir / "ref.raw"), 2);
   }
-  // The ISO streams of the corpus, including free format and changing channel modes.
+}
+
+TEST_F(PluginDecode, OtherPeoplesFilesDecodeAsTheReferenceDecodersDoThem) {
+  SKIP_WITHOUT_CORPUS();
+  // The ISO streams, including free format and changing channel modes.
   for (const char* name : {"minimp3_iso_compl.mp3", "minimp3_sin1k0db_lame3100_info.mp3"}) {
     SCOPED_TRACE(name);
     const auto mp3 = corpus() / "mp3" / name;
     expectReference(mp3, reference("mpg123 -q -s " + quote(mp3) + " > " + quote(dir / "ref.raw"), dir / "ref.raw"), 2);
   }
+  const Decoded six = decodeThroughBridge(corpus() / "flac" / "ietf_subset41_6ch.flac");
+  ASSERT_TRUE(six.opened);
+  EXPECT_EQ(six.channels, 6);  // passed through
+  EXPECT_EQ(six.pcm.size(), 357223u * 6 * 2);
+  EXPECT_FALSE(decodeThroughBridge(corpus() / "flac" / "ietf_faulty06_no_streaminfo.flac").opened);
 }
 
 TEST_F(PluginDecode, CutEditedAndMpeg2Mp3sDecodeAsLibmpg123DecodesThem) {
@@ -136,15 +166,11 @@ TEST_F(PluginDecode, FlacFilesMatchTheReferenceDecoder) {
                 quote(wide) + " " + quote(dir / "32.wav")),
             0);
   EXPECT_FALSE(decodeThroughBridge(wide).opened);
-
-  const auto six = corpus() / "flac" / "ietf_subset41_6ch.flac";
-  const Decoded d = decodeThroughBridge(six);
-  ASSERT_TRUE(d.opened);
-  EXPECT_EQ(d.channels, 6);  // passed through
-  EXPECT_EQ(d.pcm.size(), 357223u * 6 * 2);
 }
 
+// No APE encoder is packaged for Debian: APE files come from the corpus.
 TEST_F(PluginDecode, ApeFilesMatchTheirReferenceOutput) {
+  SKIP_WITHOUT_CORPUS();
   for (const char* kind : {"sine_16s", "chirp_16s", "sine_16m", "sine_24s", "noise_16s", "multiframe_16s", "short_16s"}) {
     for (const char* level : {"c1000", "c2000", "c3000", "c4000", "c5000"}) {
       const auto ape = corpus() / "ape" / (std::string("ombs_") + kind + "_" + level + ".ape");
@@ -164,29 +190,14 @@ TEST_F(PluginDecode, DamagedFilesEndTheirStream) {
   const auto flac = dir / "d.flac";
   ASSERT_EQ(run("lame --quiet -V2 " + quote(wav) + " " + quote(mp3)), 0);
   ASSERT_EQ(run("flac -s -f -o " + quote(flac) + " " + quote(wav)), 0);
-  const std::vector<fs::path> sources = {mp3, flac, corpus() / "ape" / "ombs_chirp_16s_c3000.ape"};
-  for (const auto& source : sources) {
-    const std::string bytes = readFile(source);
-    const std::string ext = source.extension().string();
-    const std::vector<std::pair<std::string, std::string>> damaged = {
-        {"half", bytes.substr(0, bytes.size() / 2)},
-        {"header", bytes.substr(0, std::min<std::size_t>(bytes.size(), 60))},
-        {"empty", ""},
-        {"flipped", [&] {
-           std::string b = bytes;
-           for (std::size_t i = b.size() / 3; i < b.size() / 3 + 4000 && i < b.size(); i += 7) b[i] = static_cast<char>(~b[i]);
-           return b;
-         }()}};
-    for (const auto& [kind, content] : damaged) {
-      SCOPED_TRACE(source.filename().string() + " " + kind);
-      const auto file = dir / (kind + ext);
-      writeFile(file, content);
-      const Decoded d = decodeThroughBridge(file);  // must end, whatever it decodes
-      EXPECT_LE(d.pcm.size(), 4u * 44100 * 2 * 2 + 100000);
-    }
-  }
+  expectDamagedCopiesToEnd(mp3);
+  expectDamagedCopiesToEnd(flac);
   EXPECT_FALSE(decodeThroughBridge(dir / "missing.flac").opened);
-  EXPECT_FALSE(decodeThroughBridge(corpus() / "flac" / "ietf_faulty06_no_streaminfo.flac").opened);
+}
+
+TEST_F(PluginDecode, DamagedApeFilesEndTheirStream) {
+  SKIP_WITHOUT_CORPUS();
+  expectDamagedCopiesToEnd(corpus() / "ape" / "ombs_chirp_16s_c3000.ape");
 }
 
 TEST_F(PluginDecode, StopInTheMiddleAndSeekThenRead) {

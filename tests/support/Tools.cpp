@@ -43,6 +43,11 @@ std::string quote(const std::filesystem::path& path) {
   return out + "'";
 }
 
+bool haveCorpus() {
+  std::error_code ec;
+  return std::filesystem::is_directory(corpus(), ec);
+}
+
 std::filesystem::path corpus() {
   const char* dir = std::getenv("SONAVUE_CORPUS");
   return dir ? std::filesystem::path(dir) : std::filesystem::path("../shared/corpus");
