@@ -24,9 +24,14 @@ int PcmRing::Write(const char* data, int length) {
     writeIndex_ = (writeIndex_ + 1) % kSlots;
     --freeslots_;
     bufferedbytes_ += n;
-    guard.unlock();
-    readerWake_.notify_one();
-    guard.lock();
+    // A waiting reader is woken for a batch of blocks, not for each.
+    const bool wake = readerWaiting_ && (kSlots - freeslots_ >= kBatch || endOfData_ || freeslots_ <= 1 ||
+                                         Clock::now() >= readerBatchDeadline_);
+    if (wake) {
+      guard.unlock();
+      readerWake_.notify_one();
+      guard.lock();
+    }
     return 0;
   };
   if (data == nullptr || length <= 0) return storeOne(nullptr, 0);
@@ -41,13 +46,31 @@ int PcmRing::Write(const char* data, int length) {
 
 int PcmRing::Read(char* destination, int capacity, std::chrono::milliseconds timeout) {
   std::unique_lock guard(lock_);
-  const auto deadline = Clock::now() + timeout;
+  const auto start = Clock::now();
+  const auto deadline = start + timeout;
+  // A reader that finds the ring empty waits for a batch of blocks (or a
+  // moment), so that a decoder slower than its reader wakes it once per batch.
+  const bool batch = freeslots_ == kSlots;
+  const auto batchDeadline = start + kBatchWait;
   while (true) {
     const auto now = Clock::now();
     if (flushDeadline_ && (closed_ || now >= *flushDeadline_)) flushDeadline_.reset();
-    if (!flushDeadline_ && (freeslots_ < kSlots || endOfData_ || closed_)) break;
+    const int filled = kSlots - freeslots_;
+    if (!flushDeadline_) {
+      if (endOfData_ || closed_) break;
+      if (filled > 0 && (!batch || filled >= kBatch || freeslots_ <= 1 || now >= batchDeadline)) break;
+    }
     if (now >= deadline) return 0;
-    readerWake_.wait_until(guard, flushDeadline_ ? std::min(deadline, *flushDeadline_) : deadline);
+    auto until = deadline;
+    if (flushDeadline_) {
+      until = std::min(until, *flushDeadline_);
+    } else if (filled > 0 || now < batchDeadline) {
+      until = std::min(until, batchDeadline);
+    }
+    readerWaiting_ = true;
+    readerBatchDeadline_ = batchDeadline;
+    readerWake_.wait_until(guard, until);
+    readerWaiting_ = false;
   }
   if (freeslots_ == kSlots) return 0;  // stopped, and nothing is left
 

@@ -17,6 +17,10 @@ class PcmRing {
  public:
   static constexpr int kSlots = 32;
   static constexpr int kSlotBytes = 8200;
+  // A reader that finds the ring empty is woken for this many blocks, or
+  // after kBatchWait with whatever has come.
+  static constexpr int kBatch = 8;
+  static constexpr std::chrono::milliseconds kBatchWait{2};
 
   // Stores a block (split over several slots when longer than one); an empty
   // block marks the end of the stream. 0 when stored, 1 when refused. A block
@@ -72,6 +76,8 @@ class PcmRing {
   bool endOfData_ = false;
   bool closed_ = false;
   std::optional<Clock::time_point> flushDeadline_;
+  bool readerWaiting_ = false;
+  Clock::time_point readerBatchDeadline_{};
 };
 
 }  // namespace inbridge

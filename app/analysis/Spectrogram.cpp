@@ -26,7 +26,7 @@ void startWorker(Worker worker, SpectrogramJob& job) {
 }  // namespace
 
 SpectrogramLayout MkSpec(PictureBuffer& pb, std::int32_t rNFFT, std::int32_t rNumCols,
-                         const std::vector<double>& samples, std::int64_t samplecount, const Palette& palette,
+                         const SampleVector& samples, std::int64_t samplecount, const Palette& palette,
                          bool threading, SpectrogramWindow& frm) {
   // S is never more than the samples really there.
   const std::int64_t s = std::min<std::int64_t>(samplecount, static_cast<std::int64_t>(samples.size()));

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/DecodedAudio.h"
+
 #include "analysis/modBitmap.h"
 
 namespace sonavue {
@@ -22,7 +24,7 @@ struct SpectrogramLayout {
 // and `frm` refreshes the picture at the end.
 // Audio shorter than one frame, or no column, paints nothing.
 SpectrogramLayout MkSpec(PictureBuffer& pb, std::int32_t rNFFT, std::int32_t rNumCols,
-                         const std::vector<double>& samples, std::int64_t samplecount, const Palette& palette,
+                         const SampleVector& samples, std::int64_t samplecount, const Palette& palette,
                          bool threading, SpectrogramWindow& frm);
 
 }  // namespace sonavue

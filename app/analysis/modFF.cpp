@@ -82,10 +82,6 @@ void fft(std::vector<double>& re, std::vector<double>& im, std::int32_t N, bool 
   }
 }
 
-double cmag2(double a, double b) { return a * a + b * b; }
-
-void swapv(double& a, double& b) { std::swap(a, b); }
-
 void magspec(const std::vector<double>& re, const std::vector<double>& im, std::int32_t N, double scale,
              std::vector<double>& out) {
   out[0] = std::sqrt(re[0] * re[0] + im[0] * im[0]);

@@ -29,8 +29,13 @@ void fft(std::vector<double>& re, std::vector<double>& im, std::int32_t N, bool 
 // The same with tables built beforehand (identical values, built once).
 void fft(std::vector<double>& re, std::vector<double>& im, std::int32_t N, bool normalise, const FftTables& tables);
 
-double cmag2(double a, double b);
-void swapv(double& a, double& b);
+// Inline: they run for every point of every frame.
+inline double cmag2(double a, double b) { return a * a + b * b; }
+inline void swapv(double& a, double& b) {
+  const double t = a;
+  a = b;
+  b = t;
+}
 
 // out(0) = |X(0)|; out(i) = sqrt(|X(N-i)|^2 + |X(i)|^2) / scale for i = 1 .. N/2-1.
 void magspec(const std::vector<double>& re, const std::vector<double>& im, std::int32_t N, double scale,

@@ -43,7 +43,7 @@ void specworker(SpectrogramJob& job, int k) {
 
 }  // namespace
 
-SpectrogramJob::SpectrogramJob(const std::vector<double>& s, std::int32_t n, std::int32_t cols, std::int32_t h)
+SpectrogramJob::SpectrogramJob(const SampleVector& s, std::int32_t n, std::int32_t cols, std::int32_t h)
     : samples(s),
       nfft(n),
       ncols(cols),

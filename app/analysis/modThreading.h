@@ -7,14 +7,16 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/DecodedAudio.h"
+
 #include "analysis/modFF.h"
 
 namespace sonavue {
 
 struct SpectrogramJob {
-  SpectrogramJob(const std::vector<double>& samples, std::int32_t nfft, std::int32_t ncols, std::int32_t hop);
+  SpectrogramJob(const SampleVector& samples, std::int32_t nfft, std::int32_t ncols, std::int32_t hop);
 
-  const std::vector<double>& samples;
+  const SampleVector& samples;
   const std::int32_t nfft;
   const std::int32_t ncols;  // a multiple of 4
   const std::int32_t hop;

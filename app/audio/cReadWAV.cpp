@@ -1,6 +1,6 @@
 #include "audio/cReadWAV.h"
 
-#include <cstring>
+#include <cmath>
 #include <stdexcept>
 #include <string>
 #include <new>
@@ -11,6 +11,7 @@
 #include "core/AppState.h"
 #include "core/Host.h"
 #include "core/Messages.h"
+#include "platform/Prefault.h"
 
 namespace sonavue {
 namespace {
@@ -45,13 +46,15 @@ void cReadWAV::decodeChunks(cWinAmpPlugin& plugin) {
   audio.samplerate = plugin.SampleRate();
   audio.channels = static_cast<std::int16_t>(plugin.Channels());
   audio.samplecount = 0;
-  audio.samples.assign(kGrowth + 1, 0.0);
-  // Room for the whole track up front, so that growing in steps does not copy
-  // what is already decoded each time.
-  const double expectedFrames = static_cast<double>(plugin.TrackTotalTime()) * audio.samplerate / 1000;
-  if (expectedFrames > 0 && expectedFrames < 1e9) {
-    audio.samples.reserve(static_cast<std::size_t>(expectedFrames) + 2 * kGrowth);
-  }
+  // Room for the whole track at once, from its length (at least the designed
+  // first step): the elements are not zero-filled, and a stream that outruns
+  // its length still grows by the designed step.
+  const double expectedFrames = std::ceil(static_cast<double>(plugin.TrackTotalTime()) * audio.samplerate / 1000);
+  std::size_t initial = kGrowth;
+  if (expectedFrames > static_cast<double>(kGrowth) && expectedFrames < 1e10) initial = static_cast<std::size_t>(expectedFrames);
+  audio.samples = SampleVector();
+  audio.samples.resize(initial + 1);
+  const Prefault prefault(audio.samples.data(), audio.samples.size() * sizeof(double));
 
   const int w = audio.bitspersample;
   if (plugin.BytesPerSample() * 8 != w || (w != 16 && w != 24)) throw WidthMismatch(w, plugin.BytesPerSample() * 8);
@@ -59,21 +62,25 @@ void cReadWAV::decodeChunks(cWinAmpPlugin& plugin) {
   const std::int64_t frameBytes = static_cast<std::int64_t>(audio.channels) * sampleBytes;
   if (frameBytes <= 0) throw WidthMismatch(w, 0);
 
-  std::vector<std::uint8_t> chunk;
   while (true) {
     const std::int32_t n = plugin.ConvertChunk(1);
     if (n < 1) {
       audio.samples.resize(static_cast<std::size_t>(audio.samplecount) + 1);
+      audio.samples.back() = 0.0;
     } else {
-      chunk.resize(static_cast<std::size_t>(n) + 1);
-      std::memcpy(chunk.data(), plugin.ReadBufferPtr(1), static_cast<std::size_t>(n));
+      // Straight from the transfer buffer: it holds the whole chunk until the next call.
+      const auto* chunk = reinterpret_cast<const std::uint8_t*>(plugin.ReadBufferPtr(1));
       // Grow (once per chunk) when the chunk's last sample would not fit.
       const std::int64_t last = audio.samplecount + (n - sampleBytes) / frameBytes;
-      if (last >= static_cast<std::int64_t>(audio.samples.size())) audio.samples.resize(audio.samples.size() + kGrowth, 0.0);
-      for (std::int64_t i = 0; i <= n - sampleBytes; i += frameBytes) {
-        const std::uint8_t* p = chunk.data() + i;
-        audio.samples[static_cast<std::size_t>(audio.samplecount++)] = w == 16 ? sample16(p) : sample24(p);
+      if (last >= static_cast<std::int64_t>(audio.samples.size())) audio.samples.resize(audio.samples.size() + kGrowth);
+      double* out = audio.samples.data() + audio.samplecount;
+      const std::int64_t frames = n >= sampleBytes ? (n - sampleBytes) / frameBytes + 1 : 0;
+      if (w == 16) {
+        for (std::int64_t f = 0; f < frames; ++f) out[f] = sample16(chunk + f * frameBytes);
+      } else {
+        for (std::int64_t f = 0; f < frames; ++f) out[f] = sample24(chunk + f * frameBytes);
       }
+      audio.samplecount += frames;
     }
     const std::int32_t percent = plugin.Percent();
     progress_(percent, state_.cancelflag);

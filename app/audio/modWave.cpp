@@ -1,10 +1,12 @@
 #include "audio/modWave.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
 #include <new>
 #include <string_view>
+#include <span>
 #include <vector>
 
 #include "audio/SampleConversion.h"
@@ -12,6 +14,7 @@
 #include "core/Host.h"
 #include "core/Messages.h"
 #include "platform/ByteFile.h"
+#include "platform/Prefault.h"
 
 namespace sonavue {
 namespace {
@@ -21,6 +24,8 @@ constexpr std::uint16_t kFormatExtensible = 65534;
 // The tail that every KSDATAFORMAT_SUBTYPE_* GUID shares after its first two bytes.
 constexpr std::array<std::uint8_t, 14> kSubtypeGuidTail = {0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80,
                                                            0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
+// The sample data is read in blocks of this size.
+constexpr std::size_t kReadBlockBytes = 1u << 20;
 // A streamed file writes this size when it does not know how long its data is.
 constexpr std::uint32_t kUnknownSize = 0xFFFFFFFF;
 
@@ -50,16 +55,6 @@ bool isPlainPcmExtensible(ByteFile& file, std::uint32_t chunkSize, const FmtChun
 
 
 }  // namespace
-
-std::int32_t BytesToLong(std::uint8_t b0, std::uint8_t b1, std::uint8_t b2, std::uint8_t b3) {
-  const std::uint32_t v = static_cast<std::uint32_t>(b0) | (static_cast<std::uint32_t>(b1) << 8) |
-                          (static_cast<std::uint32_t>(b2) << 16) | (static_cast<std::uint32_t>(b3) << 24);
-  return static_cast<std::int32_t>(v);
-}
-
-std::int16_t BytesToInt(std::uint8_t b0, std::uint8_t b1) {
-  return static_cast<std::int16_t>(static_cast<std::uint16_t>(b0 | (b1 << 8)));
-}
 
 MaybeFailure readwavheader(ByteFile& file, WavHeader& header) {
   const std::uint64_t length = file.length();
@@ -135,40 +130,48 @@ MaybeFailure loadwav(const std::string& path, AppState& state, Host& host) {
     audio.samplerate = header.samplerate;
     audio.samplecount = 0;
     const auto frames = static_cast<std::size_t>(header.frames);
-    audio.samples.assign(frames, 0.0);
+    // The whole track at once, not zero-filled: every element is written below.
+    audio.samples = SampleVector();
+    audio.samples.resize(frames + 1);
 
     host.setstatus("Loading WAV file...");
     host.yield();
 
     const auto channels = static_cast<std::size_t>(header.channels);
     const auto bytesPerSample = static_cast<std::size_t>(header.bitspersample / 8);
-    std::vector<std::uint8_t> data(frames * channels * bytesPerSample);
-    file.read(data);
-
-    // i counts array elements: sample values for 16 bits, bytes for 24 bits.
-    const double framesTotal = static_cast<double>(frames);
-    std::size_t k = 0;
+    const std::size_t frameBytes = channels * bytesPerSample;
+    // Progress counts array elements: sample values for 16 bits, bytes for 24 bits.
+    const std::size_t elementsPerFrame = bytesPerSample == 2 ? channels : frameBytes;
+    const double elementsTotal = static_cast<double>(frames * elementsPerFrame);
     std::size_t threshold = 0;
-    const auto progressAt = [&](std::size_t i, double elementsPerFrame) {
+    const auto progressAt = [&](std::size_t i) {
       if (i < threshold) return;
-      host.setprogress(static_cast<int>(
-          std::nearbyint((static_cast<double>(i) + 1) / static_cast<double>(channels) / framesTotal / elementsPerFrame * 100)));
+      host.setprogress(static_cast<int>(std::nearbyint((static_cast<double>(i) + 1) / elementsTotal * 100)));
       host.yield();
       threshold += 1000;
     };
+    // Read and converted a block at a time: the file's bytes are never all in memory.
+    const std::size_t blockFrames = std::max<std::size_t>(1, kReadBlockBytes / frameBytes);
+    std::vector<std::uint8_t> block(blockFrames * frameBytes);
+    double* out = audio.samples.data();
+    const Prefault prefault(out, frames * sizeof(double));
+    const auto convert = [&](auto sample) {
+      for (std::size_t done = 0; done < frames;) {
+        const std::size_t n = std::min(blockFrames, frames - done);
+        file.read(std::span(block.data(), n * frameBytes));
+        for (std::size_t f = 0; f < n; ++f) {
+          progressAt((done + f) * elementsPerFrame);
+          out[done + f] = sample(block.data() + f * frameBytes);
+        }
+        done += n;
+      }
+    };
     if (bytesPerSample == 2) {
-      for (std::size_t i = 0; i < frames * channels; i += channels) {
-        progressAt(i, 1);
-        audio.samples[k++] = sample16(&data[2 * i]);
-      }
+      convert(sample16);
     } else {
-      for (std::size_t i = 0; i + 3 <= data.size(); i += 3 * channels) {
-        progressAt(i, 3);
-        audio.samples[k++] = sample24(&data[i]);
-      }
+      convert(sample24);
     }
-    audio.samples.resize(k + 1);
-    audio.samples[k] = 0.0;
+    audio.samples[frames] = 0.0;
     host.setstatus("Finished");
     return std::nullopt;
   } catch (const std::bad_alloc&) {

@@ -21,8 +21,15 @@ struct WavHeader {
 };
 
 // The little-endian integer of the bytes, b0 least significant.
-std::int32_t BytesToLong(std::uint8_t b0, std::uint8_t b1, std::uint8_t b2, std::uint8_t b3);
-std::int16_t BytesToInt(std::uint8_t b0, std::uint8_t b1);
+// Inline: every sample of a file passes through them.
+inline std::int32_t BytesToLong(std::uint8_t b0, std::uint8_t b1, std::uint8_t b2, std::uint8_t b3) {
+  const std::uint32_t v = static_cast<std::uint32_t>(b0) | (static_cast<std::uint32_t>(b1) << 8) |
+                          (static_cast<std::uint32_t>(b2) << 16) | (static_cast<std::uint32_t>(b3) << 24);
+  return static_cast<std::int32_t>(v);
+}
+inline std::int16_t BytesToInt(std::uint8_t b0, std::uint8_t b1) {
+  return static_cast<std::int16_t>(static_cast<std::uint16_t>(b0 | (b1 << 8)));
+}
 
 // Walks the header of an open file positioned at its start. On success the
 // file is positioned at the first byte of sample data.

@@ -2,12 +2,17 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/DefaultInitAllocator.h"
+
 namespace sonavue {
+
+// The samples' storage: growing it does not zero-fill (loaders overwrite at once).
+using SampleVector = std::vector<double, DefaultInitAllocator<double>>;
 
 // The one in-memory copy of the audio: the first channel of every frame,
 // scaled to -1 .. +1.
 struct DecodedAudio {
-  std::vector<double> samples = std::vector<double>(1, 0.0);
+  SampleVector samples = SampleVector(1, 0.0);
   std::int32_t samplerate = 0;
   std::int16_t channels = 0;
   std::int32_t bitspersample = 0;

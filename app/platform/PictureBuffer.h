@@ -32,12 +32,15 @@ class PictureBuffer {
   void SetPixelV(int x, int y, Colour colour);
   Colour GetPixel(int x, int y) const;
   const std::vector<Colour>& pixels() const { return pixels_; }
+  // Changes with every change of the picture, so that a copy of it knows when it is stale.
+  std::uint64_t revision() const { return revision_; }
 
  private:
   int width_ = 0;
   int height_ = 0;
   Colour background_ = 0;
   std::vector<Colour> pixels_;
+  std::uint64_t revision_ = 0;
 };
 
 }  // namespace sonavue

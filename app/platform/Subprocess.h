@@ -15,9 +15,18 @@ struct SubprocessResult {
   bool timedOut = false;  // killed after the time limit
   std::string out;
   std::string err;
+  // What it cost.
+  double wallSeconds = 0;
+  double userSeconds = 0;
+  double systemSeconds = 0;
+  long peakKilobytes = 0;  // the largest resident size it reached
 };
 
+// Whether standard output is kept (in `out`) or thrown away as it is written.
+enum class Output { Keep, Discard };
+
 // `argv[0]` is looked up in PATH when it has no slash.
-SubprocessResult runSubprocess(const std::vector<std::string>& argv, std::chrono::milliseconds timeout);
+SubprocessResult runSubprocess(const std::vector<std::string>& argv, std::chrono::milliseconds timeout,
+                               Output output = Output::Keep);
 
 }  // namespace sonavue

@@ -1,6 +1,9 @@
 #pragma once
 // Shows a PictureBuffer pixel for pixel and reports double-clicks.
+#include <QImage>
 #include <QWidget>
+
+#include <cstdint>
 
 #include "platform/PictureBuffer.h"
 
@@ -25,8 +28,12 @@ class PictureBox : public QWidget {
   void mouseDoubleClickEvent(QMouseEvent* event) override;
 
  private:
+  const QImage& image();
+
   PictureBuffer& buffer_;
   int border_ = 0;
+  QImage image_;
+  std::uint64_t shownRevision_ = ~std::uint64_t{0};
 };
 
 }  // namespace sonavue

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <type_traits>
 
 namespace plugins {
 
@@ -38,6 +39,31 @@ inline std::uint8_t* putSample(std::uint8_t* out, std::int32_t value, int bits, 
   *out++ = static_cast<std::uint8_t>(value & 0xFF);
   *out++ = static_cast<std::uint8_t>((value >> 8) & 0xFF);
   if (outBits == 24) *out++ = static_cast<std::uint8_t>((value >> 16) & 0xFF);
+  return out;
+}
+
+// Interleaves `frames` samples of each channel's plane (values of `bits`
+// significant bits) as little-endian samples of `outBits`; the layout is
+// decided once, not per sample.
+inline std::uint8_t* packPlanes(std::uint8_t* out, const std::int32_t* const* planes, int channels,
+                                std::size_t frames, int bits, int outBits) {
+  const int shift = outBits - bits;
+  const auto pack = [&](auto bytes) {
+    for (std::size_t i = 0; i < frames; ++i) {
+      for (int c = 0; c < channels; ++c) {
+        const auto v = static_cast<std::uint32_t>(planes[c][i]) << shift;
+        out[0] = static_cast<std::uint8_t>(v);
+        out[1] = static_cast<std::uint8_t>(v >> 8);
+        if constexpr (decltype(bytes)::value == 3) out[2] = static_cast<std::uint8_t>(v >> 16);
+        out += decltype(bytes)::value;
+      }
+    }
+  };
+  if (outBits == 16) {
+    pack(std::integral_constant<int, 2>{});
+  } else {
+    pack(std::integral_constant<int, 3>{});
+  }
   return out;
 }
 

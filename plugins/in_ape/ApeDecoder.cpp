@@ -92,34 +92,32 @@ class ApeDecoder final : public Decoder {
   }
 
   void append(const AVFrame& f) {
+    const auto format = static_cast<AVSampleFormat>(f.format);
+    const bool planar = av_sample_fmt_is_planar(format) != 0;
+    // The frame's sample type decides how a value is read: once per frame, not per sample.
+    switch (av_get_packed_sample_fmt(format)) {
+      case AV_SAMPLE_FMT_U8:
+        return interleave<std::uint8_t>(f, planar, 8, [](std::uint8_t v) { return static_cast<std::int32_t>(v) - 128; });
+      case AV_SAMPLE_FMT_S16:
+        return interleave<std::int16_t>(f, planar, 16, [](std::int16_t v) { return static_cast<std::int32_t>(v); });
+      case AV_SAMPLE_FMT_S32:
+        // 24-bit streams come in the upper bits of 32.
+        return interleave<std::int32_t>(f, planar, 24, [](std::int32_t v) { return v >> 8; });
+      default:
+        // Not a type the APE decoder gives: silence of the frame's length.
+        return interleave<std::int16_t>(f, planar, 16, [](std::int16_t) { return std::int32_t{0}; });
+    }
+  }
+
+  template <typename Stored, typename Value>
+  void interleave(const AVFrame& f, bool planar, int bits, Value value) {
     const int channels = format_.channels;
     std::uint8_t* out =
         pending_.append(static_cast<std::size_t>(f.nb_samples) * static_cast<std::size_t>(format_.frameBytes()));
-    const auto format = static_cast<AVSampleFormat>(f.format);
-    const bool planar = av_sample_fmt_is_planar(format) != 0;
     for (int i = 0; i < f.nb_samples; ++i) {
       for (int c = 0; c < channels; ++c) {
-        const int plane = planar ? c : 0;
-        const int index = planar ? i : i * channels + c;
-        std::int32_t v = 0;
-        int bits = 16;
-        switch (av_get_packed_sample_fmt(format)) {
-          case AV_SAMPLE_FMT_U8:
-            v = static_cast<std::int32_t>(f.extended_data[plane][index]) - 128;
-            bits = 8;
-            break;
-          case AV_SAMPLE_FMT_S16:
-            v = reinterpret_cast<const std::int16_t*>(f.extended_data[plane])[index];
-            break;
-          case AV_SAMPLE_FMT_S32:
-            // 24-bit streams come in the upper bits of 32.
-            v = reinterpret_cast<const std::int32_t*>(f.extended_data[plane])[index] >> 8;
-            bits = 24;
-            break;
-          default:
-            break;
-        }
-        out = putSample(out, v, bits, format_.bits);
+        const auto* plane = reinterpret_cast<const Stored*>(f.extended_data[planar ? c : 0]);
+        out = putSample(out, value(plane[planar ? i : i * channels + c]), bits, format_.bits);
       }
     }
   }

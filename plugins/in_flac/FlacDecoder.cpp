@@ -91,9 +91,7 @@ class FlacDecoder final : public Decoder {
       return FLAC__STREAM_DECODER_WRITE_STATUS_ABORT;
     }
     std::uint8_t* out = d.pending_.append(frame->header.blocksize * static_cast<std::size_t>(d.format_.frameBytes()));
-    for (unsigned i = 0; i < frame->header.blocksize; ++i) {
-      for (unsigned c = 0; c < channels; ++c) out = putSample(out, buffer[c][i], bits, d.format_.bits);
-    }
+    packPlanes(out, buffer, static_cast<int>(channels), frame->header.blocksize, bits, d.format_.bits);
     return FLAC__STREAM_DECODER_WRITE_STATUS_CONTINUE;
   }
 

@@ -24,10 +24,10 @@ struct ProgressRecorder : SpectrogramWindow {
 
 const Colour kBackground = rgb(21, 21, 21);
 
-std::vector<double> noise(std::size_t n, unsigned seed) {
+SampleVector noise(std::size_t n, unsigned seed) {
   std::mt19937 gen(seed);
   std::uniform_real_distribution<double> d(-0.5, 0.5);
-  std::vector<double> v(n);
+  SampleVector v(n);
   for (double& x : v) x = d(gen);
   return v;
 }
@@ -71,7 +71,7 @@ TEST(MkSpec, ThreadingPaintsTheSamePictureWithItsOwnProgress) {
 TEST(MkSpec, TheTopRowShowsTheHighestBinAndTheBottomRowTheDcBin) {
   const Palette palette = buildPalette();
   constexpr int n = 256;
-  std::vector<double> tone(20000);
+  SampleVector tone(20000, 0.0);
   for (std::size_t i = 0; i < tone.size(); ++i) tone[i] = 0.9 * std::cos(M_PI * static_cast<double>(i) * 126 / 128);
   PictureBuffer pb(8, 128, kBackground);
   ProgressRecorder progress;
@@ -86,7 +86,7 @@ TEST(MkSpec, TheTopRowShowsTheHighestBinAndTheBottomRowTheDcBin) {
 
   // A constant: the DC bin (not divided by the scale) on the bottom row, the
   // window's leakage into bin 1 above it, nothing higher up.
-  std::vector<double> dc(20000, 0.5);
+  SampleVector dc(20000, 0.5);
   MkSpec(pb, n, 8, dc, 20000, palette, false, progress);
   EXPECT_EQ(level(127), 224);
   EXPECT_EQ(level(126), 232);
@@ -98,10 +98,10 @@ TEST(MkSpec, TooLittleAudioOrNoColumnsPaintsNothing) {
   PictureBuffer pb(800, 128, kBackground);
   pb.SetPixelV(5, 5, rgb(1, 1, 1));
   ProgressRecorder progress;
-  const std::vector<double> shortAudio(200, 0.5);
+  const SampleVector shortAudio(200, 0.5);
   EXPECT_EQ(MkSpec(pb, 256, 800, shortAudio, 200, palette, true, progress).ncols, 0);
   EXPECT_EQ(MkSpec(pb, 256, 0, shortAudio, 200, palette, false, progress).ncols, 0);
-  const std::vector<double> one(1, 0.0);
+  const SampleVector one(1, 0.0);
   EXPECT_EQ(MkSpec(pb, 1024, 800, one, 0, palette, true, progress).ncols, 0);
   for (Colour c : pb.pixels()) EXPECT_EQ(c, kBackground);
   EXPECT_EQ(progress.values.back(), 70);

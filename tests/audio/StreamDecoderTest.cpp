@@ -158,7 +158,8 @@ TEST_F(StreamDecoder, CancelStopsAfterTheCurrentChunkAndClosesTheStream) {
   EXPECT_FALSE(plugin->FileIsOpen());
   EXPECT_TRUE(state.cancelflag);
   EXPECT_EQ(state.audio.samplecount, 3 * 4 * 8192 / 4);
-  EXPECT_EQ(state.audio.samples.size(), cReadWAV::kGrowth + 1);  // not cut after a cancel
+  // Not cut after a cancel: as large as the track's length made it at the start.
+  EXPECT_GE(state.audio.samples.size(), 50'000'000u / 4 + 1);
 }
 
 TEST_F(StreamDecoder, FailuresAreReportedAndReleaseTheSamples) {

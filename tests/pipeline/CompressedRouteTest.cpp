@@ -41,7 +41,7 @@ TEST_F(CompressedRoute, LosslessFilesPaintTheSamePictureAsTheirWav) {
     const auto flac = dir / "src.flac";
     ASSERT_EQ(run("flac -s -f -o " + quote(flac) + " " + quote(wav)), 0);
     ASSERT_EQ(open(wav).kind, OpenOutcome::Kind::Analysed) << onlyError();
-    const std::vector<double> fromWav = state.audio.samples;
+    const SampleVector fromWav = state.audio.samples;
     const auto pictureFromWav = state.picture.pixels();
     ASSERT_EQ(open(flac).kind, OpenOutcome::Kind::Analysed) << onlyError();
     EXPECT_EQ(state.audio.samples, fromWav);
