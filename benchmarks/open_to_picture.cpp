@@ -1,7 +1,7 @@
 // Open to picture against what users have: the whole `sonavue-cli --json FILE`
 // process and the decoders people use on the same file, run alternately in one
 // run, several times each; prints medians, ratios and peak memory.
-//   open_to_picture [--runs N] [--minutes M] [--cli PATH] [FORMAT...]   FORMAT: flac mp3 wav ape
+//   open_to_picture [--runs N] [--minutes M] [--cli PATH] [FORMAT...]   FORMAT: flac mp3 wv wav ape
 // --cli measures another build of sonavue-cli (an earlier one, say) against the same references.
 #include <algorithm>
 #include <cstdio>
@@ -68,6 +68,7 @@ fs::path made(const std::string& ext, int minutes) {
   const fs::path out = dir / (stem + "." + ext);
   if (ext == "flac" && !fs::exists(out)) run({"flac", "-s", "-f", "-o", out.string(), wav.string()});
   if (ext == "mp3" && !fs::exists(out)) run({"lame", "--quiet", "-V2", wav.string(), out.string()});
+  if (ext == "wv" && !fs::exists(out)) run({"ffmpeg", "-v", "error", "-i", wav.string(), "-c:a", "wavpack", out.string()});
   return out;
 }
 
@@ -117,7 +118,7 @@ int main(int argc, char* argv[]) {
       formats.push_back(a);
     }
   }
-  if (formats.empty()) formats = {"flac", "mp3", "wav", "ape"};
+  if (formats.empty()) formats = {"flac", "mp3", "wv", "wav", "ape"};
   if (!fs::is_directory(CORPUS)) std::erase(formats, "ape");
 
   std::printf("| File | Sonavue (median of %d) | peak MB | budget MB | Reference | median | Sonavue / reference |\n"

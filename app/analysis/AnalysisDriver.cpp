@@ -99,6 +99,9 @@ std::vector<std::string> vitalsLines(const AppState& state, const NumericLocale&
   } else if (reader == HeaderReader::Ape) {
     lines.push_back("APE Version: " + formatDigits(info.apeversion / 1000.0, 2, locale));
     lines.push_back("Compression Level: " + info.apelevel);
+  } else if (reader == HeaderReader::Container) {
+    lines.push_back("Codec: " + info.codec);
+    if (!info.encoder.empty()) lines.push_back("Encoder: " + info.encoder);
   }
   return lines;
 }

@@ -56,6 +56,8 @@ void cReadWAV::decodeChunks(cWinAmpPlugin& plugin) {
   audio.samples.resize(initial + 1);
   const Prefault prefault(audio.samples.data(), audio.samples.size() * sizeof(double));
 
+  // A format whose header reader leaves the width open takes the decoder's.
+  if (audio.bitspersample == 0) audio.bitspersample = plugin.BytesPerSample() * 8;
   const int w = audio.bitspersample;
   if (plugin.BytesPerSample() * 8 != w || (w != 16 && w != 24)) throw WidthMismatch(w, plugin.BytesPerSample() * 8);
   const int sampleBytes = w / 8;

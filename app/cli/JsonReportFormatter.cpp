@@ -47,7 +47,9 @@ void JsonReportFormatter::write(std::ostream& out, const FileReport& r) {
                    {"origrate", info.origrate},
                    {"vendor", info.vendor},
                    {"apeversion", info.apeversion},
-                   {"apelevel", info.apelevel}};
+                   {"apelevel", info.apelevel},
+                   {"codec", info.codec},
+                   {"encoder", info.encoder}};
   j["analysis_ms"] = a.analysisMs;
   // Header texts are UTF-8; a file name that is not is shown with replacement characters.
   out << j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";

@@ -19,6 +19,9 @@ void writeMetadata(std::ostream& out, const FileReport& r) {
       out << "Metadata: version " << i.apeversion << ", level \"" << i.apelevel << "\", " << r.channels
           << " channels, " << r.bitspersample << " bits\n";
       break;
+    case HeaderReader::Container:
+      out << "Metadata: codec \"" << i.codec << "\", encoder \"" << i.encoder << "\", " << r.channels << " channels\n";
+      break;
     case HeaderReader::None:
       break;
   }

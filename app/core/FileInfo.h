@@ -16,6 +16,8 @@ struct FileInfo {
   std::string vendor;
   std::int16_t apeversion = 0;
   std::string apelevel;
+  std::string codec;    // formats read through FFmpeg: e.g. "WavPack lossless"
+  std::string encoder;  // what the container's tags name as encoder, if anything
 };
 
 }  // namespace sonavue

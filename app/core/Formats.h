@@ -14,8 +14,9 @@ enum class Route {
   Plugin,  // decoded through an input plug-in
 };
 
-// Which header reader fills the file information record first.
-enum class HeaderReader { None, Mp3, Flac, Ape };
+// Which header reader fills the file information record first. Container:
+// the codec and the encoder as FFmpeg reads them; the sample width is the decoder's.
+enum class HeaderReader { None, Mp3, Flac, Ape, Container };
 
 struct AudioFormat {
   std::string_view extension;  // lower case, without the dot
@@ -29,6 +30,13 @@ inline constexpr std::array kAudioFormats = {
     AudioFormat{"ape", Route::Plugin, HeaderReader::Ape},
     AudioFormat{"flac", Route::Plugin, HeaderReader::Flac},
     AudioFormat{"wav", Route::Wav, HeaderReader::None},
+    AudioFormat{"wv", Route::Plugin, HeaderReader::Container},
+    AudioFormat{"m4a", Route::Plugin, HeaderReader::Container},
+    AudioFormat{"tta", Route::Plugin, HeaderReader::Container},
+    AudioFormat{"ogg", Route::Plugin, HeaderReader::Container},
+    AudioFormat{"opus", Route::Plugin, HeaderReader::Container},
+    AudioFormat{"aac", Route::Plugin, HeaderReader::Container},
+    AudioFormat{"wma", Route::Plugin, HeaderReader::Container},
 };
 
 // The row of a lower-case extension; null for a format the program does not open.

@@ -44,6 +44,7 @@ Failure describe(Problem problem, std::string_view detail) {
       return failure(kLoad, "Sonavue only supports APE files newer than version 3.97. The file selected is " + d +
                                 "#Support for older format files is coming soon");
     case Problem::ApeNoHeader: return failure(kLoad, "Unable to locate APE header");
+    case Problem::NoAudioStream: return failure(kMetadata, "No audio stream found in the file");
     case Problem::NoPlugins: return failure("Failed to load input plugin", "Unable to load any input plugins from " + d);
     case Problem::PluginRefusedFile:
       return failure(kOpen, "Sonavue could not open the target file, input plugin error. ");

@@ -31,6 +31,7 @@ enum class Problem {
   ApeNoDescriptor,
   ApeTooOld,              // detail: the version, e.g. "3.92"
   ApeNoHeader,
+  NoAudioStream,          // formats read through FFmpeg
   // the compressed route
   NoPlugins,              // detail: the plug-in folder
   PluginRefusedFile,

@@ -13,5 +13,6 @@ struct AppState;
 MaybeFailure getmetaMP3(const std::string& path, AppState& state);
 MaybeFailure getmetaFLAC(const std::string& path, AppState& state);
 MaybeFailure getmetaAPE(const std::string& path, AppState& state);
+MaybeFailure getmetaContainer(const std::string& path, AppState& state);
 
 }  // namespace sonavue

@@ -45,6 +45,7 @@ MaybeFailure readHeaders(HeaderReader reader, const std::string& path, AppState&
     case HeaderReader::Mp3: return getmetaMP3(path, state);
     case HeaderReader::Flac: return getmetaFLAC(path, state);
     case HeaderReader::Ape: return getmetaAPE(path, state);
+    case HeaderReader::Container: return getmetaContainer(path, state);
     case HeaderReader::None: break;
   }
   return std::nullopt;

@@ -32,26 +32,16 @@ class Decoder {
 
 using DecoderFactory = std::unique_ptr<Decoder> (*)();
 
-// Writes a sample of `bits` significant bits (right-aligned in `value`) as a
-// little-endian sample of `outBits` (16 or 24), widening narrower samples.
-inline std::uint8_t* putSample(std::uint8_t* out, std::int32_t value, int bits, int outBits) {
-  if (bits < outBits) value = static_cast<std::int32_t>(static_cast<std::uint32_t>(value) << (outBits - bits));
-  *out++ = static_cast<std::uint8_t>(value & 0xFF);
-  *out++ = static_cast<std::uint8_t>((value >> 8) & 0xFF);
-  if (outBits == 24) *out++ = static_cast<std::uint8_t>((value >> 16) & 0xFF);
-  return out;
-}
-
-// Interleaves `frames` samples of each channel's plane (values of `bits`
-// significant bits) as little-endian samples of `outBits`; the layout is
-// decided once, not per sample.
-inline std::uint8_t* packPlanes(std::uint8_t* out, const std::int32_t* const* planes, int channels,
-                                std::size_t frames, int bits, int outBits) {
+// Interleaves `frames` samples of each channel (`at(c, i)` gives channel c's
+// sample i as a value of `bits` significant bits) as little-endian samples of
+// `outBits`; the layout is decided once, not per sample.
+template <typename SampleAt>
+std::uint8_t* packFrames(std::uint8_t* out, int channels, std::size_t frames, int bits, int outBits, SampleAt at) {
   const int shift = outBits - bits;
   const auto pack = [&](auto bytes) {
     for (std::size_t i = 0; i < frames; ++i) {
       for (int c = 0; c < channels; ++c) {
-        const auto v = static_cast<std::uint32_t>(planes[c][i]) << shift;
+        const auto v = static_cast<std::uint32_t>(at(c, i)) << shift;
         out[0] = static_cast<std::uint8_t>(v);
         out[1] = static_cast<std::uint8_t>(v >> 8);
         if constexpr (decltype(bytes)::value == 3) out[2] = static_cast<std::uint8_t>(v >> 16);

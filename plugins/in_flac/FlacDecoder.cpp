@@ -91,7 +91,8 @@ class FlacDecoder final : public Decoder {
       return FLAC__STREAM_DECODER_WRITE_STATUS_ABORT;
     }
     std::uint8_t* out = d.pending_.append(frame->header.blocksize * static_cast<std::size_t>(d.format_.frameBytes()));
-    packPlanes(out, buffer, static_cast<int>(channels), frame->header.blocksize, bits, d.format_.bits);
+    packFrames(out, static_cast<int>(channels), frame->header.blocksize, bits, d.format_.bits,
+               [buffer](int c, std::size_t i) { return buffer[c][i]; });
     return FLAC__STREAM_DECODER_WRITE_STATUS_CONTINUE;
   }
 

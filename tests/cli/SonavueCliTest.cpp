@@ -33,12 +33,14 @@ TEST_F(SonavueCli, AFolderGivesOneLinePerFileAndABadFileDoesNotStopTheRest) {
   makeWav(dir / "music" / "sub" / "c.wav", "1 sine 440");
   writeFile(dir / "music" / "a.wav", "RIFF too short");
   writeFile(dir / "music" / "notes.txt", "not audio");
+  ASSERT_EQ(run("ffmpeg -v error -y -i " + quote(dir / "music" / "b.wav") + " -c:a wavpack " + quote(dir / "music" / "d.wv")), 0);
   const CliRun r = runCli("--json " + quote(dir / "music"));
   EXPECT_EQ(r.status, 1);
-  ASSERT_EQ(r.lines.size(), 3u);
+  ASSERT_EQ(r.lines.size(), 4u);
+  EXPECT_TRUE(nlohmann::json::parse(r.lines[2])["ok"]);  // d.wv, a format of the table
   const auto a = nlohmann::json::parse(r.lines[0]);
   const auto b = nlohmann::json::parse(r.lines[1]);
-  const auto c = nlohmann::json::parse(r.lines[2]);
+  const auto c = nlohmann::json::parse(r.lines[3]);
   EXPECT_TRUE(a["file"].get<std::string>().ends_with("music/a.wav"));
   EXPECT_FALSE(a["ok"]);
   EXPECT_EQ(a["error"]["title"], "Failed to open file");

@@ -6,7 +6,9 @@ namespace sonavue {
 namespace {
 
 TEST(Formats, TheTableGivesTheDialogFilterAndTheRoutes) {
-  EXPECT_EQ(openDialogFilter(), "Supported Types|*.mp3;*.ape;*.flac;*.wav|All Files|*.*");
+  EXPECT_EQ(openDialogFilter(),
+            "Supported Types|*.mp3;*.ape;*.flac;*.wav;*.wv;*.m4a;*.tta;*.ogg;*.opus;*.aac;*.wma|All Files|*.*");
+  EXPECT_EQ(formatOf("opus")->reader, HeaderReader::Container);
   ASSERT_TRUE(formatOf("wav"));
   EXPECT_EQ(formatOf("wav")->route, Route::Wav);
   EXPECT_EQ(formatOf("flac")->reader, HeaderReader::Flac);

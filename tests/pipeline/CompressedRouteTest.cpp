@@ -2,6 +2,8 @@
 // bridge and plug-ins, the stream decoder and the analysis.
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "audio/modWave.h"
 #include "pipeline/OpenPipeline.h"
 #include "support/StateFixture.h"
@@ -49,6 +51,45 @@ TEST_F(CompressedRoute, LosslessFilesPaintTheSamePictureAsTheirWav) {
     EXPECT_EQ(state.audio.bitspersample, bits);
     EXPECT_TRUE(host.vitals.back().starts_with("Compressor: libFLAC ")) << host.vitals.back();
   }
+}
+
+// WavPack, ALAC and TTA made by ffmpeg from a WAV: the WAV's picture and its
+// first vitals lines; lossy formats show their codec and encoder.
+TEST_F(CompressedRoute, FormatsReadThroughFfmpegPaintAsTheirWavDoes) {
+  const auto wav = sox("src.wav", "-r 44100 -b 24 -c 2");
+  ASSERT_EQ(open(wav).kind, OpenOutcome::Kind::Analysed) << onlyError();
+  const auto picture = state.picture.pixels();
+  const std::vector<std::string> lines(host.vitals.begin(), host.vitals.begin() + 3);
+  for (const auto& [codec, name, line] : std::vector<std::tuple<std::string, std::string, std::string>>{
+           {"wavpack", "a.wv", "Codec: WavPack lossless, 32-bit analysed at 24"},
+           {"alac", "a.m4a", "Codec: ALAC lossless"},
+           {"tta", "a.tta", "Codec: TTA lossless"}}) {
+    SCOPED_TRACE(name);
+    ASSERT_EQ(run("ffmpeg -v error -y -i " + quote(wav) + " -c:a " + codec + " " + quote(dir / name)), 0);
+    ASSERT_EQ(open(dir / name).kind, OpenOutcome::Kind::Analysed) << onlyError();
+    EXPECT_EQ(state.picture.pixels(), picture);
+    EXPECT_EQ(std::vector<std::string>(host.vitals.begin(), host.vitals.begin() + 3), lines);
+    EXPECT_TRUE(has(line)) << host.vitals.back();
+    EXPECT_TRUE(has("Encoder: Lavf59.27.100") || host.vitals.back().starts_with("Encoder: Lavf"));
+  }
+  for (const auto& [codec, name, line] : std::vector<std::tuple<std::string, std::string, std::string>>{
+           {"libvorbis", "v.ogg", "Codec: Vorbis lossy"}, {"libopus", "o.opus", "Codec: Opus lossy"},
+           {"aac", "c.m4a", "Codec: AAC LC lossy"}}) {
+    SCOPED_TRACE(name);
+    ASSERT_EQ(run("ffmpeg -v error -y -i " + quote(wav) + " -c:a " + codec + " " + quote(dir / name)), 0);
+    ASSERT_EQ(open(dir / name).kind, OpenOutcome::Kind::Analysed) << onlyError();
+    EXPECT_TRUE(has(line)) << host.vitals.back();
+    EXPECT_TRUE(has("Bits Per Sample: 24"));
+  }
+  // More than two channels: the program's limit, as for the other formats.
+  ASSERT_EQ(run("sox -R -n -r 44100 -b 16 -c 6 " + quote(dir / "six.wav") + " synth 1 sine 440 && ffmpeg -v error -y -i " +
+                quote(dir / "six.wav") + " -c:a wavpack " + quote(dir / "six.wv")),
+            0);
+  EXPECT_EQ(open(dir / "six.wv").kind, OpenOutcome::Kind::Failed);
+  EXPECT_EQ(onlyError(), "Failed to load file|Sonavue only supports up to 2 channels#The file selected reports 6 channels");
+  writeFile(dir / "noise.ogg", std::string(5000, '\x5a'));
+  EXPECT_EQ(open(dir / "noise.ogg").kind, OpenOutcome::Kind::Failed);
+  EXPECT_EQ(onlyError(), "Failed to read metadata|No audio stream found in the file");
 }
 
 TEST_F(CompressedRoute, AnApeFilePaintsThePictureOfItsReferenceDecodersWav) {

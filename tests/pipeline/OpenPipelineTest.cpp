@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/Formats.h"
 #include "settings/modReg.h"
 #include "support/StateFixture.h"
 #include "support/Tools.h"
@@ -30,7 +31,7 @@ TEST_F(OpenPipeline, CancellingTheDialogChangesNothing) {
   ASSERT_EQ(host.dialogs.size(), 1u);
   const OpenDialogRequest& d = host.dialogs[0];
   EXPECT_EQ(d.title, "Load Audio File");
-  EXPECT_EQ(d.filter, "Supported Types|*.mp3;*.ape;*.flac;*.wav|All Files|*.*");
+  EXPECT_EQ(d.filter, openDialogFilter());
   EXPECT_EQ(d.defaultExtension, "wav");
   EXPECT_TRUE(d.mustExist);
   EXPECT_EQ(d.initialFolder, "");  // the remembered folder is gone

@@ -24,7 +24,7 @@ struct Decoded {
 
 Decoded decodeThroughBridge(const fs::path& file) {
   Decoded d;
-  EXPECT_EQ(Initialise(nullptr, PLUGIN_DIR), 3);
+  EXPECT_EQ(Initialise(nullptr, PLUGIN_DIR), 4);
   d.opened = OpenStream(file.c_str()) == 1;
   if (d.opened) {
     d.rate = GetSampleRate();
@@ -58,6 +58,7 @@ class PluginDecode : public ::testing::Test {
   }
   // Cut, emptied and bit-flipped copies of `source` decode to an end, whatever they give.
   void expectDamagedCopiesToEnd(const fs::path& source) {
+    const std::size_t whole = decodeThroughBridge(source).pcm.size();
     const std::string bytes = readFile(source);
     const std::string ext = source.extension().string();
     const std::vector<std::pair<std::string, std::string>> damaged = {
@@ -74,7 +75,7 @@ class PluginDecode : public ::testing::Test {
       const auto file = dir / (kind + ext);
       writeFile(file, content);
       const Decoded d = decodeThroughBridge(file);
-      EXPECT_LE(d.pcm.size(), 4u * 44100 * 2 * 2 + 100000);
+      EXPECT_LE(d.pcm.size(), 2 * whole + 100000);
     }
   }
   void expectReference(const fs::path& file, const std::string& ref, int bytesPerSample) {
@@ -200,6 +201,58 @@ TEST_F(PluginDecode, DamagedApeFilesEndTheirStream) {
   expectDamagedCopiesToEnd(corpus() / "ape" / "ombs_chirp_16s_c3000.ape");
 }
 
+// WavPack, ALAC, TTA: the samples as stored, 16 and 24 bits (ffmpeg's WavPack
+// encoder keeps 24-bit input in 32-bit words, which come out at their top 24 bits).
+TEST_F(PluginDecode, LosslessFormatsOfFfmpegDecodeToTheirWavExactly) {
+  for (const int bits : {16, 24}) {
+    const auto wav = sox("src" + std::to_string(bits) + ".wav", "-r 44100 -c 2 -b " + std::to_string(bits));
+    for (const auto& [codec, ext] : std::vector<std::pair<std::string, std::string>>{
+             {"wavpack", "wv"}, {"alac", "m4a"}, {"tta", "tta"}}) {
+      SCOPED_TRACE(codec + " " + std::to_string(bits));
+      const auto file = dir / (codec + std::to_string(bits) + "." + ext);
+      ASSERT_EQ(run("ffmpeg -v error -y -i " + quote(wav) + " -c:a " + codec + " " + quote(file)), 0);
+      expectReference(file, reference("sox " + quote(wav) + " -t raw " + quote(dir / "w.raw"), dir / "w.raw"), bits / 8);
+    }
+  }
+}
+
+// Vorbis, Opus, AAC, WMA: as many samples as ffmpeg gives, each the top 24
+// bits of ffmpeg's own conversion to 32 bits.
+TEST_F(PluginDecode, LossyFormatsOfFfmpegDecodeAsFfmpegDoes) {
+  const auto wav = sox("lossy.wav", "-r 44100 -c 2 -b 16");
+  for (const auto& [codec, file] : std::vector<std::pair<std::string, std::string>>{
+           {"libvorbis", "v.ogg"}, {"libopus", "o.opus"}, {"aac", "a.m4a"}, {"aac -f adts", "raw.aac"},
+           {"wmav2", "w.wma"}}) {
+    SCOPED_TRACE(file);
+    const auto path = dir / file;
+    ASSERT_EQ(run("ffmpeg -v error -y -i " + quote(wav) + " -c:a " + codec + " " + quote(path)), 0);
+    const std::string s32 = reference("ffmpeg -v error -y -i " + quote(path) + " -f s32le " + quote(dir / "r.raw"), dir / "r.raw");
+    std::string top24;
+    for (std::size_t i = 0; i + 4 <= s32.size(); i += 4) top24 += s32.substr(i + 1, 3);
+    expectReference(path, top24, 3);
+    EXPECT_EQ(s32.size() % 8, 0u);
+  }
+}
+
+TEST_F(PluginDecode, ContentDecidesWhateverTheExtensionSays) {
+  const auto wav = sox("c.wav", "-r 44100 -c 2 -b 16");
+  const auto wv = dir / "real.wv";
+  ASSERT_EQ(run("ffmpeg -v error -y -i " + quote(wav) + " -c:a wavpack " + quote(wv)), 0);
+  fs::copy_file(wv, dir / "named.ogg");
+  expectReference(dir / "named.ogg", wavData(wav), 2);
+  const auto opus = dir / "real.opus";
+  ASSERT_EQ(run("ffmpeg -v error -y -i " + quote(wav) + " -c:a libopus " + quote(opus)), 0);
+  fs::copy_file(opus, dir / "named.m4a");
+  const Decoded d = decodeThroughBridge(dir / "named.m4a");
+  ASSERT_TRUE(d.opened);
+  EXPECT_EQ(d.rate, 48000);
+  expectDamagedCopiesToEnd(wv);
+  expectDamagedCopiesToEnd(opus);
+  const auto m4a = dir / "a.m4a";
+  ASSERT_EQ(run("ffmpeg -v error -y -i " + quote(wav) + " -c:a aac " + quote(m4a)), 0);
+  expectDamagedCopiesToEnd(m4a);
+}
+
 TEST_F(PluginDecode, StopInTheMiddleAndSeekThenRead) {
   const auto wav = dir / "long.wav";
   ASSERT_EQ(run("sox -R -n -r 44100 -b 16 -c 2 " + quote(wav) + " synth 120 sine 440"), 0);
@@ -207,7 +260,7 @@ TEST_F(PluginDecode, StopInTheMiddleAndSeekThenRead) {
   ASSERT_EQ(run("flac -s -f -o " + quote(flac) + " " + quote(wav)), 0);
   const std::string pcm = wavData(wav);
 
-  ASSERT_EQ(Initialise(nullptr, PLUGIN_DIR), 3);
+  ASSERT_EQ(Initialise(nullptr, PLUGIN_DIR), 4);
   ASSERT_EQ(OpenStream(flac.c_str()), 1);
   EXPECT_EQ(GetTrackTotalTime(), 120000);
   std::vector<char> block(8200);

@@ -329,11 +329,11 @@ class frmMainTest : public QObject {
   void aFailedOpenReportsAndReturnsToIdle() {
     auto w = makeWindow();
     QTRY_VERIFY(!w->findChild<QTimer*>("Timer1")->isActive());
-    w->state().cmdfile = "/nowhere/track.ogg";
+    w->state().cmdfile = "/nowhere/track.xyz";
     QString message;
     onNextModal([&](QWidget& dialog) { message = dialog.findChild<QPlainTextEdit*>("e_desc")->toPlainText(); });
     w->mnuOpen_Click();
-    QCOMPARE(message, QString("Unsupported file type (ogg)"));
+    QCOMPARE(message, QString("Unsupported file type (xyz)"));
     QVERIFY(!w->statusPanel().isVisible());
     QVERIFY(action(*w, "mnuOpen")->isEnabled());
   }

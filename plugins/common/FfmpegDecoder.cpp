@@ -1,0 +1,247 @@
+// Decoding through FFmpeg (libavformat, libavcodec, libswresample), for the
+// plug-ins whose formats it decodes. Integer PCM comes out as stored at 16 or
+// 24 bits (8-bit widened to 16; 32-bit reduced to its top 24 bits, which is
+// exact for 24-bit material in 32-bit words and otherwise far below the
+// picture's -100 dB floor); floating-point codecs (the lossy ones) are
+// converted by libswresample, without dither, to 24 bits: at 16 bits the
+// quantisation floor shows in the dark above a quiet file's cutoff (measured
+// on Vorbis at -60 dBFS: a quarter of the picture's pixels changed).
+#include <algorithm>
+#include <functional>
+#include <vector>
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/channel_layout.h>
+#include <libswresample/swresample.h>
+}
+
+#include "plugins/common/Decoders.h"
+#include "plugins/common/PcmQueue.h"
+
+namespace plugins {
+namespace {
+
+// Which codecs a plug-in takes; a file of another codec is not opened.
+using CodecFilter = std::function<bool(AVCodecID)>;
+
+
+// How a frame's samples become output samples.
+enum class Conversion { Widen8, Copy16, Top24Of32, Resample };
+
+struct Demuxer {
+  AVFormatContext* context = nullptr;
+  ~Demuxer() { avformat_close_input(&context); }
+  bool open(const std::string& path) {
+    return avformat_open_input(&context, path.c_str(), nullptr, nullptr) >= 0 &&
+           avformat_find_stream_info(context, nullptr) >= 0;
+  }
+};
+
+// The length of a stream whose container only estimates it (raw AAC, say):
+// the durations of its packets, read without decoding.
+std::int64_t countedLength(const std::string& path, int streamIndex, int rate) {
+  Demuxer probe;
+  if (!probe.open(path) || streamIndex >= static_cast<int>(probe.context->nb_streams)) return 0;
+  const AVStream* stream = probe.context->streams[streamIndex];
+  AVPacket* packet = av_packet_alloc();
+  std::int64_t total = 0;
+  while (packet && av_read_frame(probe.context, packet) >= 0) {
+    if (packet->stream_index == streamIndex) total += packet->duration;
+    av_packet_unref(packet);
+  }
+  av_packet_free(&packet);
+  return av_rescale_q(total, stream->time_base, AVRational{1, rate});
+}
+
+class FfmpegDecoder final : public Decoder {
+ public:
+  explicit FfmpegDecoder(CodecFilter accept) : accept_(std::move(accept)) {}
+
+  ~FfmpegDecoder() override {
+    swr_free(&resampler_);
+    av_frame_free(&frame_);
+    av_packet_free(&packet_);
+    avcodec_free_context(&codec_);
+  }
+
+  bool open(const std::string& path) override {
+    if (!demuxer_.open(path)) return false;
+    const AVCodec* codec = nullptr;
+    stream_ = av_find_best_stream(demuxer_.context, AVMEDIA_TYPE_AUDIO, -1, -1, &codec, 0);
+    if (stream_ < 0 || codec == nullptr || !accept_(codec->id)) return false;
+    const AVStream* s = demuxer_.context->streams[stream_];
+    codec_ = avcodec_alloc_context3(codec);
+    if (!codec_ || avcodec_parameters_to_context(codec_, s->codecpar) < 0) return false;
+    // As many decoding threads as FFmpeg sees fit (frames in parallel where the
+    // codec allows, as the ffmpeg tool does); the samples are the same.
+    codec_->thread_count = 0;
+    if (avcodec_open2(codec_, codec, nullptr) < 0) return false;
+    frame_ = av_frame_alloc();
+    packet_ = av_packet_alloc();
+    if (!frame_ || !packet_ || !chooseConversion()) return false;
+    format_.rate = codec_->sample_rate;
+    format_.channels = codec_->ch_layout.nb_channels;
+    if (format_.rate <= 0 || format_.channels <= 0) return false;
+    if (s->duration > 0 && s->duration != AV_NOPTS_VALUE) {
+      length_ = av_rescale_q(s->duration, s->time_base, AVRational{1, format_.rate});
+    } else if (demuxer_.context->duration > 0) {
+      length_ = av_rescale_q(demuxer_.context->duration, AV_TIME_BASE_Q, AVRational{1, format_.rate});
+    }
+    // An estimated length (raw AAC), or a lossy codec whose decoder gives more
+    // than the container's duration (AAC's padding in MP4): the packets'
+    // durations, so that the length is never short of what decodes.
+    if (demuxer_.context->duration_estimation_method == AVFMT_DURATION_FROM_BITRATE ||
+        conversion_ == Conversion::Resample) {
+      length_ = std::max(length_, countedLength(path, stream_, format_.rate));
+    }
+    return true;
+  }
+
+  PcmFormat format() const override { return format_; }
+  std::int64_t lengthFrames() const override { return length_; }
+
+  std::size_t read(std::uint8_t* out, std::size_t capacity) override {
+    while (pending_.available() < capacity && !ended_) {
+      if (!decodeMore()) ended_ = true;
+    }
+    return pending_.take(out, capacity);
+  }
+
+  bool seek(std::int64_t frame) override {
+    pending_.clear();
+    ended_ = false;
+    flushed_ = false;
+    const AVStream* s = demuxer_.context->streams[stream_];
+    const std::int64_t ts = av_rescale_q(frame, AVRational{1, format_.rate}, s->time_base);
+    if (av_seek_frame(demuxer_.context, stream_, ts, AVSEEK_FLAG_BACKWARD) < 0) return false;
+    avcodec_flush_buffers(codec_);
+    return true;
+  }
+
+ private:
+  bool chooseConversion() {
+    const AVSampleFormat packed = av_get_packed_sample_fmt(codec_->sample_fmt);
+    switch (packed) {
+      case AV_SAMPLE_FMT_U8:
+        conversion_ = Conversion::Widen8;
+        format_.bits = 16;
+        return true;
+      case AV_SAMPLE_FMT_S16:
+        conversion_ = Conversion::Copy16;
+        format_.bits = 16;
+        return true;
+      case AV_SAMPLE_FMT_S32:
+        conversion_ = Conversion::Top24Of32;
+        format_.bits = 24;
+        return true;
+      case AV_SAMPLE_FMT_FLT:
+      case AV_SAMPLE_FMT_DBL:
+        conversion_ = Conversion::Resample;
+        format_.bits = 24;
+        return swr_alloc_set_opts2(&resampler_, &codec_->ch_layout, AV_SAMPLE_FMT_S32, codec_->sample_rate,
+                                   &codec_->ch_layout, codec_->sample_fmt, codec_->sample_rate, 0, nullptr) >= 0 &&
+               swr_init(resampler_) >= 0;
+      default:
+        return false;  // 64-bit integers and anything else
+    }
+  }
+
+  // Decodes the next frame into `pending_`; false at the end or on damage.
+  bool decodeMore() {
+    while (true) {
+      const int received = avcodec_receive_frame(codec_, frame_);
+      if (received == 0) {
+        const bool ok = append(*frame_);
+        av_frame_unref(frame_);
+        return ok;
+      }
+      if (received != AVERROR(EAGAIN) || flushed_) return false;
+      const int r = av_read_frame(demuxer_.context, packet_);
+      if (r < 0) {
+        avcodec_send_packet(codec_, nullptr);  // drain what the decoder holds
+        flushed_ = true;
+        continue;
+      }
+      const bool ours = packet_->stream_index == stream_;
+      const int sent = ours ? avcodec_send_packet(codec_, packet_) : 0;
+      av_packet_unref(packet_);
+      if (sent < 0 && sent != AVERROR(EAGAIN) && sent != AVERROR_INVALIDDATA) return false;
+    }
+  }
+
+  // False for a frame whose layout changed mid-stream: its samples cannot be told apart.
+  bool append(const AVFrame& f) {
+    if (f.ch_layout.nb_channels != format_.channels || f.format != codec_->sample_fmt) return false;
+    const bool planar = av_sample_fmt_is_planar(static_cast<AVSampleFormat>(f.format)) != 0;
+    switch (conversion_) {
+      case Conversion::Widen8:
+        interleave<std::uint8_t>(f, planar, 8, [](std::uint8_t v) { return static_cast<std::int32_t>(v) - 128; });
+        return true;
+      case Conversion::Copy16:
+        interleave<std::int16_t>(f, planar, 16, [](std::int16_t v) { return static_cast<std::int32_t>(v); });
+        return true;
+      case Conversion::Top24Of32:
+        interleave<std::int32_t>(f, planar, 24, [](std::int32_t v) { return v >> 8; });
+        return true;
+      case Conversion::Resample: {
+        converted_.resize(static_cast<std::size_t>(f.nb_samples) * static_cast<std::size_t>(format_.channels));
+        auto* to = reinterpret_cast<std::uint8_t*>(converted_.data());
+        const int done = swr_convert(resampler_, &to, f.nb_samples, const_cast<const std::uint8_t**>(f.extended_data),
+                                     f.nb_samples);
+        if (done < 0) return false;
+        std::uint8_t* out = pending_.append(static_cast<std::size_t>(done) * format_.frameBytes());
+        const auto step = static_cast<std::size_t>(format_.channels);
+        packFrames(out, format_.channels, static_cast<std::size_t>(done), 24, 24,
+                   [&](int c, std::size_t i) { return converted_[i * step + static_cast<std::size_t>(c)] >> 8; });
+        return true;
+      }
+    }
+    return false;
+  }
+
+  template <typename Stored, typename Value>
+  void interleave(const AVFrame& f, bool planar, int bits, Value value) {
+    const int channels = format_.channels;
+    const auto frames = static_cast<std::size_t>(f.nb_samples);
+    std::uint8_t* out = pending_.append(frames * format_.frameBytes());
+    const auto* const* planes = reinterpret_cast<const Stored* const*>(f.extended_data);
+    if (planar) {
+      packFrames(out, channels, frames, bits, format_.bits, [&](int c, std::size_t i) { return value(planes[c][i]); });
+    } else {
+      const Stored* samples = planes[0];
+      const auto step = static_cast<std::size_t>(channels);
+      packFrames(out, channels, frames, bits, format_.bits,
+                 [&](int c, std::size_t i) { return value(samples[i * step + static_cast<std::size_t>(c)]); });
+    }
+  }
+
+  CodecFilter accept_;
+  Demuxer demuxer_;
+  AVCodecContext* codec_ = nullptr;
+  AVFrame* frame_ = nullptr;
+  AVPacket* packet_ = nullptr;
+  SwrContext* resampler_ = nullptr;
+  std::vector<std::int32_t> converted_;  // a frame after the resampler, before packing
+  int stream_ = -1;
+  PcmFormat format_;
+  Conversion conversion_ = Conversion::Copy16;
+  std::int64_t length_ = 0;
+  bool ended_ = false;
+  bool flushed_ = false;
+  PcmQueue pending_;
+};
+
+}  // namespace
+
+std::unique_ptr<Decoder> makeApeDecoder() {
+  return std::make_unique<FfmpegDecoder>([](AVCodecID id) { return id == AV_CODEC_ID_APE; });
+}
+
+std::unique_ptr<Decoder> makeContainerDecoder() {
+  // Whatever codec the content holds, whatever the extension says.
+  return std::make_unique<FfmpegDecoder>([](AVCodecID) { return true; });
+}
+
+}  // namespace plugins
