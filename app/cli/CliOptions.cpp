@@ -1,6 +1,8 @@
 #include "cli/CliOptions.h"
 
 #include <algorithm>
+#include <cstdlib>
+
 #include "core/Formats.h"
 #include "pipeline/OpenPipeline.h"
 
@@ -28,7 +30,36 @@ std::optional<CliOptions> parseCliOptions(const std::vector<std::string>& args, 
       return args[++i];
     };
     if (a == "--json") {
-      options.json = true;
+      options.format = ReportFormat::Json;
+    } else if (a == "--format") {
+      const auto v = value();
+      if (v == "text") {
+        options.format = ReportFormat::Text;
+      } else if (v == "json") {
+        options.format = ReportFormat::Json;
+      } else if (v == "csv") {
+        options.format = ReportFormat::Csv;
+      } else {
+        return error = "--format takes text, json or csv", std::nullopt;
+      }
+    } else if (a == "--help" || a == "-h") {
+      options.help = true;
+      return options;
+    } else if (a == "--serve") {
+      options.serve = true;
+    } else if (a == "--verdict") {
+      options.verdict = true;
+    } else if (a == "--fail-on") {
+      const auto v = value();
+      const auto kind = v ? verdictClassNamed(*v) : std::nullopt;
+      if (!kind) return error = "--fail-on takes lossless, lossy, upsampled or inconclusive", std::nullopt;
+      options.failOn = kind;
+      options.verdict = true;
+    } else if (a == "-j" || a == "--jobs" || (a.starts_with("-j") && a.size() > 2)) {
+      const auto v = a.size() > 2 && a != "--jobs" ? std::optional(a.substr(2)) : value();
+      const int n = v ? std::atoi(v->c_str()) : 0;
+      if (n < 1 || n > 256) return error = "-j takes a number of files at once, 1 to 256", std::nullopt;
+      options.jobs = n;
     } else if (a == "--bmp") {
       const auto v = value();
       if (!v || v->empty()) return error = "--bmp needs a path", std::nullopt;
@@ -47,7 +78,7 @@ std::optional<CliOptions> parseCliOptions(const std::vector<std::string>& args, 
       options.files.push_back(a);
     }
   }
-  if (options.files.empty()) return error = "no FILE given", std::nullopt;
+  if (options.files.empty() && !options.serve) return error = "no FILE given", std::nullopt;
   return options;
 }
 

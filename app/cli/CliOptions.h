@@ -5,13 +5,24 @@
 #include <string>
 #include <vector>
 
+#include "core/Verdict.h"
+
 namespace sonavue {
 
+enum class ReportFormat { Text, Json, Csv };
+
 struct CliOptions {
-  bool json = false;
+  ReportFormat format = ReportFormat::Text;
   std::optional<std::filesystem::path> bmp;
   std::optional<std::int16_t> threading;
   std::optional<std::int16_t> magdepth;
+  bool verdict = false;
+  std::optional<VerdictClass> failOn;  // exit status 3 when a file gets this verdict
+  int jobs = 0;                        // files at once; 0: one per core
+  // A worker of a batch: file names come on standard input (one JSON string a
+  // line), a JSON report goes out for each.
+  bool serve = false;
+  bool help = false;  // --help: the usage on standard output, nothing else
   std::vector<std::string> files;
 };
 

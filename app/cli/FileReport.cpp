@@ -25,6 +25,7 @@ FileReport makeReport(const std::string& file, const OpenOutcome& outcome, const
   r.info = state.info;
   const AudioFormat* format = formatOf(state.fileext);
   r.reader = format ? format->reader : HeaderReader::None;
+  r.verdict = outcome.verdict;
   return r;
 }
 

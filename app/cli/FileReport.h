@@ -10,6 +10,7 @@
 #include "core/Failure.h"
 #include "core/FileInfo.h"
 #include "core/Formats.h"
+#include "core/Verdict.h"
 
 namespace sonavue {
 
@@ -33,6 +34,7 @@ struct FileReport {
   std::int64_t filelength = 0;
   FileInfo info;
   HeaderReader reader = HeaderReader::None;  // which header fields mean something
+  std::optional<Verdict> verdict;            // with --verdict
 };
 
 FileReport makeReport(const std::string& file, const OpenOutcome& outcome, const TerminalHost& host,

@@ -29,4 +29,11 @@ class JsonReportFormatter final : public ReportFormatter {
   void write(std::ostream& out, const FileReport& report) override;
 };
 
+// A header row, then one row per file.
+class CsvReportFormatter final : public ReportFormatter {
+ public:
+  void begin(std::ostream& out) override;
+  void write(std::ostream& out, const FileReport& report) override;
+};
+
 }  // namespace sonavue

@@ -43,6 +43,11 @@ void TextReportFormatter::write(std::ostream& out, const FileReport& r) {
       << "Cutoff: " << r.cutoffCaption << " (row " << r.analysis.cutoff.row << ", " << r.analysis.cutoff.hz
       << " Hz)\n"
       << r.timing << "\n";
+  if (r.verdict) {
+    const Verdict& v = *r.verdict;
+    out << "Verdict: " << verdictHeadline(v) << "\n";
+    for (const std::string& reason : v.reasons) out << "  " << reason << "\n";
+  }
 }
 
 }  // namespace sonavue

@@ -4,65 +4,74 @@
 #include <clocale>
 #include <cstdio>
 #include <iostream>
+#include <map>
+#include <thread>
 
-#include "analysis/BmpWriter.h"
+#include "cli/BatchRunner.h"
 #include "cli/CliOptions.h"
-#include "cli/FileReport.h"
 #include "cli/ReportFormatter.h"
-#include "cli/TerminalHost.h"
-#include "core/AppState.h"
-#include "core/Messages.h"
-#include "pipeline/OpenPipeline.h"
-#include "pipeline/StartUp.h"
-#include "platform/Registry.h"
 
 namespace sonavue {
 namespace {
 
 constexpr const char* kUsage =
-    "usage: sonavue-cli [--json] [--bmp PATH] [--threading 0|1] [--magdepth 0|1] FILE...\n"
+    "usage: sonavue-cli [--format text|json|csv] [--json] [--verdict] [--fail-on CLASS] [-j N]\n"
+    "                   [--bmp PATH] [--threading 0|1] [--magdepth 0|1] FILE...\n"
     "  A FILE that is a folder stands for every supported audio file below it.\n"
-    "  --bmp writes the spectrogram as a 24-bit BMP; with several files PATH is a folder.\n";
+    "  --verdict judges each file's lossy past (lossless, lossy, upsampled, inconclusive);\n"
+    "  --fail-on CLASS exits with 3 when a file gets that verdict. -j N analyses N files at once\n"
+    "  (default: one per core). --bmp writes the spectrogram; with several files PATH is a folder.\n"
+    "  Exit status: 0 every file analysed, 1 a file failed, 2 usage, 3 the --fail-on verdict.\n";
 
-std::filesystem::path bmpPathFor(const std::filesystem::path& bmp, const std::string& file, bool several) {
-  if (!several) return bmp;
-  return bmp / (std::filesystem::path(file).filename().string() + ".bmp");
+std::unique_ptr<ReportFormatter> formatterFor(ReportFormat format) {
+  switch (format) {
+    case ReportFormat::Json: return std::make_unique<JsonReportFormatter>();
+    case ReportFormat::Csv: return std::make_unique<CsvReportFormatter>();
+    case ReportFormat::Text: break;
+  }
+  return std::make_unique<TextReportFormatter>();
+}
+
+// "100 files: 60 lossless, 30 lossy, 2 failed" (without verdicts: "98 analysed, 2 failed").
+std::string summary(std::size_t files, std::size_t failed, const std::map<VerdictClass, std::size_t>& classes) {
+  std::vector<std::string> parts;
+  if (classes.empty() && files > failed) parts.push_back(std::to_string(files - failed) + " analysed");
+  for (const auto& [kind, n] : classes) parts.push_back(std::to_string(n) + " " + verdictName(kind));
+  if (failed > 0) parts.push_back(std::to_string(failed) + " failed");
+  std::string text = std::to_string(files) + " files:";
+  for (std::size_t i = 0; i < parts.size(); ++i) text += (i == 0 ? " " : ", ") + parts[i];
+  return text;
 }
 
 int run(const CliOptions& options) {
-  const auto registry = openUserRegistry();
-  AppState state(*registry);
-  startUp(state);
-  if (options.threading) state.threading = *options.threading;
-  if (options.magdepth) state.magdepth = *options.magdepth;
-
   const std::vector<std::string> files = expandInputs(options.files);
-  const bool several = files.size() > 1;
-  if (options.bmp && several) std::filesystem::create_directories(*options.bmp);
-  TerminalHost host(!options.json && ::isatty(STDERR_FILENO) != 0);
-  const std::unique_ptr<ReportFormatter> formatter =
-      options.json ? std::unique_ptr<ReportFormatter>(std::make_unique<JsonReportFormatter>())
-                   : std::make_unique<TextReportFormatter>();
-  bool allOk = !files.empty();
+  if (options.bmp && files.size() > 1) std::filesystem::create_directories(*options.bmp);
+  const int jobs = options.jobs > 0 ? options.jobs : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  const std::unique_ptr<ReportFormatter> formatter = formatterFor(options.format);
+  const bool terminal = ::isatty(STDERR_FILENO) != 0;
+
+  std::size_t failed = 0;
+  bool failOn = false;
+  std::map<VerdictClass, std::size_t> classes;
   formatter->begin(std::cout);
-  for (const std::string& file : files) {
-    host.cleardisplay();
-    state.cmdfile = file;
-    state.cancelflag = false;
-    const OpenOutcome outcome = openfile(state, host, OpenOptions{.rememberFolder = false});
-    if (outcome.kind == OpenOutcome::Kind::Analysed && !host.error && options.bmp) {
-      const auto target = bmpPathFor(*options.bmp, file, several);
-      if (const std::error_code ec = writeBmp(target, state.picture)) {
-        host.showerror(describe(Problem::SaveFailed, target.string() + "#" + ec.message()));
-      }
+  // A batch shows its progress line whatever the format (reports go to standard output).
+  const bool showProgress = terminal && (options.format == ReportFormat::Text || files.size() > 1);
+  runBatch(files, options, jobs, showProgress, [&](const FileReport& report) {
+    failed += report.ok ? 0 : 1;
+    if (report.verdict) {
+      ++classes[report.verdict->kind];
+      failOn = failOn || report.verdict->kind == options.failOn;
     }
-    const FileReport report = makeReport(file, outcome, host, state);
-    allOk = allOk && report.ok;
     formatter->write(std::cout, report);
     std::cout.flush();
-  }
+  });
   formatter->end(std::cout);
-  return allOk ? 0 : 1;
+  if (files.size() > 1) {
+    // Text reports end with it; machine formats keep their output to the files.
+    (options.format == ReportFormat::Text ? std::cout : std::cerr) << summary(files.size(), failed, classes) << "\n";
+  }
+  if (files.empty() || failed > 0) return 1;
+  return failOn ? 3 : 0;
 }
 
 }  // namespace
@@ -76,7 +85,15 @@ int main(int argc, char* argv[]) {
     std::fprintf(stderr, "sonavue-cli: %s\n%s", error.c_str(), sonavue::kUsage);
     return 2;
   }
+  if (options->help) {
+    std::fputs(sonavue::kUsage, stdout);
+    return 0;
+  }
   try {
+    if (options->serve) {
+      sonavue::serveFiles(*options, std::cin, std::cout);
+      return 0;
+    }
     return sonavue::run(*options);
   } catch (const std::exception& failure) {
     std::fprintf(stderr, "sonavue-cli: %s\n", failure.what());

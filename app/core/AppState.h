@@ -28,6 +28,7 @@ struct AppState {
   std::int16_t threading = 0;
   std::int16_t cutoffmarker = 0;
   std::int16_t ctxmenu = 0;
+  std::int16_t showverdict = 0;  // judge a lossy past after each analysis
 
   std::string fileext;
   std::string cmdfile;

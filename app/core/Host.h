@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/Failure.h"
+#include "core/Verdict.h"
 
 namespace sonavue {
 
@@ -75,6 +76,8 @@ class Host : public SpectrogramWindow {
   virtual void setgraph(const std::vector<double>& rowlevel) = 0;
   virtual void setcutoffmarker(const CutoffMarker& marker) = 0;
   virtual void settiming(const std::string& text) = 0;
+  // The verdict on a lossy past, when asked for one.
+  virtual void showverdict(const Verdict& /*verdict*/) {}
 };
 
 }  // namespace sonavue

@@ -1,5 +1,6 @@
 #include "pipeline/OpenPipeline.h"
 
+#include "analysis/VerdictJudge.h"
 #include "audio/cReadWAV.h"
 #include "audio/cWinAmpPlugin.h"
 #include "audio/modWave.h"
@@ -99,7 +100,7 @@ OpenOutcome openfile(AppState& state, Host& host, const OpenOptions& options) {
   if (options.rememberFolder) {
     if (auto failure = modReg::savesettingstr(state.registry, "lastpath", folderOf(path))) {
       host.fatal(*failure);
-      return {OpenOutcome::Kind::Failed, path, {}};
+      return {OpenOutcome::Kind::Failed, path, {}, std::nullopt};
     }
   }
   state.fileext = fileExtension(path);
@@ -117,9 +118,19 @@ OpenOutcome openfile(AppState& state, Host& host, const OpenOptions& options) {
     // Shown once, here; then the window is idle again with the display cleared.
     host.showerror(*failure);
     host.frameoff();
-    return {OpenOutcome::Kind::Failed, path, {}};
+    return {OpenOutcome::Kind::Failed, path, {}, std::nullopt};
   }
-  return {OpenOutcome::Kind::Analysed, path, analyze(path, state, host)};
+  OpenOutcome outcome{OpenOutcome::Kind::Analysed, path, analyze(path, state, host), std::nullopt};
+  if (options.verdict && outcome.analysis.completed) {
+    outcome.verdict = judgeLoaded(state);
+    host.showverdict(*outcome.verdict);
+  }
+  return outcome;
+}
+
+Verdict judgeLoaded(const AppState& state) {
+  const AudioFormat* format = formatOf(state.fileext);
+  return judge(state.audio, format ? format->reader : HeaderReader::None, state.info);
 }
 
 }  // namespace sonavue

@@ -23,11 +23,16 @@ std::filesystem::path configHome() {
 
 std::filesystem::path settingsFilePath() { return configHome() / "Sonavue" / "settings.reg"; }
 
-std::filesystem::path programFolder() {
+std::filesystem::path programPath() {
   std::error_code ec;
   const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-  if (ec) return std::filesystem::current_path(ec);
-  return exe.parent_path();
+  return ec ? std::filesystem::path() : exe;
+}
+
+std::filesystem::path programFolder() {
+  const auto exe = programPath();
+  std::error_code ec;
+  return exe.empty() ? std::filesystem::current_path(ec) : exe.parent_path();
 }
 
 }  // namespace sonavue

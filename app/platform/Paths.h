@@ -8,7 +8,8 @@ namespace sonavue {
 std::filesystem::path configHome();
 // The settings hive: <config home>/Sonavue/settings.reg
 std::filesystem::path settingsFilePath();
-// The folder of the running executable.
+// The running executable, and its folder.
+std::filesystem::path programPath();
 std::filesystem::path programFolder();
 
 }  // namespace sonavue

@@ -9,6 +9,7 @@ void loadNumberSettings(AppState& state) {
   state.magdepth = modReg::getsettingnum(state.registry, "magdepth");
   state.cutoffmarker = modReg::getsettingnum(state.registry, "cutoffmarker");
   state.threading = modReg::getsettingnum(state.registry, "threading");
+  state.showverdict = modReg::getsettingnum(state.registry, "showverdict");
 }
 
 }  // namespace sonavue

@@ -4,7 +4,7 @@ namespace sonavue {
 
 struct AppState;
 
-// Reads "magdepth", "cutoffmarker" and "threading" into their copies.
+// Reads "magdepth", "cutoffmarker", "threading" and "showverdict" into their copies.
 void loadNumberSettings(AppState& state);
 
 }  // namespace sonavue

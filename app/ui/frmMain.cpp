@@ -27,6 +27,7 @@
 #include "ui/PictureBox.h"
 #include "ui/StatusPanel.h"
 #include "ui/TextFit.h"
+#include "ui/VerdictMarks.h"
 #include "ui/WindowPlacement.h"
 #include "ui/frmAbout.h"
 #include "ui/frmError.h"
@@ -162,6 +163,9 @@ void frmMain::buildSpectrogramPanel(QWidget* client) {
   bottomFrequencyLabel_ = white(addLabel(spectrogramPanel_, "Label7", "0KHz", QRect(5, 152, 41, 17), Qt::AlignRight | Qt::AlignVCenter));
   startTimeLabel_ = white(addLabel(spectrogramPanel_, "Label9", "0:00", QRect(48, 168, 41, 17)));
   durationLabel_ = white(addLabel(spectrogramPanel_, "Label8", "0:00", QRect(824, 168, 41, 17), Qt::AlignRight | Qt::AlignVCenter));
+  // Between the two time labels, where the design leaves the panel empty.
+  verdictLabel_ = white(addLabel(spectrogramPanel_, "verdict", "", QRect(168, 168, 545, 17), Qt::AlignCenter));
+  verdictLabel_->hide();
 
   // Tick marks at the ends of the two axes.
   addPanel(spectrogramPanel_, "Line1", QRect(50, 31, 5, 1), Qt::white);
@@ -249,6 +253,8 @@ void frmMain::buildMenus() {
   mnuCutoff_ = addMenuItem(options, "mnuCutoff", "Show Frequency Cutoff");
   mnuCutoff_->setCheckable(true);
   mnuCutoff_->setEnabled(false);
+  mnuVerdict_ = addMenuItem(options, "mnuVerdict", "Show verdict");
+  mnuVerdict_->setCheckable(true);
   addMenuItem(options, "mnuSpacer3", "-");
   mnuPrefs_ = addMenuItem(options, "mnuPrefs", "Preferences");
 
@@ -262,6 +268,7 @@ void frmMain::buildMenus() {
   connect(mnuOpen_, &QAction::triggered, this, &frmMain::mnuOpen_Click);
   connect(mnuExit_, &QAction::triggered, this, &frmMain::mnuExit_Click);
   connect(mnuCutoff_, &QAction::triggered, this, &frmMain::mnuCutoff_Click);
+  connect(mnuVerdict_, &QAction::triggered, this, &frmMain::mnuVerdict_Click);
   connect(mnuSave_, &QAction::triggered, this, &frmMain::mnuSave_Click);
   connect(mnuPrefs_, &QAction::triggered, this, &frmMain::mnuPrefs_Click);
   connect(mnuGuide_, &QAction::triggered, this, &frmMain::mnuGuide_Click);
@@ -274,11 +281,13 @@ void frmMain::Form_Load() {
   startUp(state_);
   spectrogram_->resizePicture(pictureFrame_->width() - 2, pictureFrame_->height() - 2);
   cutoffLine_->resize(spectrogram_->width() + 1, 1);
+  verdictMarks_ = new VerdictMarks(spectrogram_);
   series_->clear();
   series_->append(1, -100);
   axisX_->setRange(1, 1);
   state_.ctxmenu = detectContextMenu(state_.registry);
   mnuCutoff_->setChecked(state_.cutoffmarker == 1);
+  mnuVerdict_->setChecked(state_.showverdict == 1);
 }
 
 void frmMain::Timer1_Timer() {
@@ -289,7 +298,11 @@ void frmMain::Timer1_Timer() {
   mnuOpen_Click();
 }
 
-void frmMain::mnuOpen_Click() { openfile(state_, *this); }
+void frmMain::mnuOpen_Click() {
+  OpenOptions options;
+  options.verdict = state_.showverdict == 1;
+  openfile(state_, *this, options);
+}
 
 void frmMain::mnuExit_Click() { close(); }
 
@@ -299,6 +312,33 @@ void frmMain::mnuCutoff_Click() {
   cutoffCaption_->setVisible(state_.cutoffmarker == 1);
   cutoffLine_->setVisible(state_.cutoffmarker == 1);
   if (auto failure = modReg::savesettingnum(state_.registry, "cutoffmarker", state_.cutoffmarker)) fatal(*failure);
+}
+
+void frmMain::mnuVerdict_Click() {
+  state_.showverdict = mnuVerdict_->isChecked() ? 1 : 0;
+  if (auto failure = modReg::savesettingnum(state_.registry, "showverdict", state_.showverdict)) fatal(*failure);
+  if (state_.showverdict == 0) {
+    verdictLabel_->hide();
+    verdictMarks_->hide();
+  } else if (analysed_) {
+    // The audio is still in memory: judged from it, never decoded again.
+    showverdict(judgeLoaded(state_));
+  }
+}
+
+void frmMain::showverdict(const Verdict& verdict) {
+  const QString headline = "Verdict: " + QString::fromStdString(verdictHeadline(verdict));
+  setElidedText(*verdictLabel_, headline);
+  QStringList reasons;
+  for (const std::string& reason : verdict.reasons) reasons << QString::fromStdString(reason);
+  verdictLabel_->setToolTip(headline + "\n" + reasons.join('\n'));
+  verdictLabel_->show();
+  const double seconds = state_.audio.samplerate > 0
+                             ? static_cast<double>(state_.audio.samplecount) / state_.audio.samplerate
+                             : 0;
+  verdictMarks_->setVerdict(verdict, seconds, state_.audio.samplerate / 2.0);
+  verdictMarks_->show();
+  verdictMarks_->raise();
 }
 
 void frmMain::mnuSave_Click() {
@@ -418,6 +458,9 @@ void frmMain::cleardisplay() {
   cutoffCaption_->hide();
   cutoffLine_->hide();
   mnuCutoff_->setEnabled(false);
+  analysed_ = false;
+  verdictLabel_->hide();
+  verdictMarks_->hide();
   vitals_->clear();
   vitals_->resize(kVitalsDesignedWidth, vitals_->height());
   setFittedText(*timingLabel_, QString(), Anchor::Left, kVitalsRoom);
@@ -469,6 +512,7 @@ void frmMain::setcutoffmarker(const CutoffMarker& marker) {
   cutoffCaption_->resize(std::max(30, cutoffCaption_->sizeHint().width()), 13);
   cutoffLine_->move(0, marker.row);
   mnuCutoff_->setEnabled(true);
+  analysed_ = true;
   cutoffCaption_->setVisible(marker.visible);
   cutoffLine_->setVisible(marker.visible);
 }

@@ -25,6 +25,7 @@ class QValueAxis;
 namespace sonavue {
 
 class PictureBox;
+class VerdictMarks;
 
 // "Description|*.a;*.b|..." as the file dialog's name filters ("Description (*.a *.b)").
 QStringList qtNameFilters(const std::string& filter);
@@ -63,6 +64,7 @@ class frmMain : public QMainWindow, public Host {
   void setgraph(const std::vector<double>& rowlevel) override;
   void setcutoffmarker(const CutoffMarker& marker) override;
   void settiming(const std::string& text) override;
+  void showverdict(const Verdict& verdict) override;
 
   void clearvals();
   // Writes the picture as a bitmap; a failure is reported and leaves no file behind.
@@ -74,6 +76,7 @@ class frmMain : public QMainWindow, public Host {
   void mnuOpen_Click();
   void mnuExit_Click();
   void mnuCutoff_Click();
+  void mnuVerdict_Click();
   void mnuSave_Click();
   void mnuPrefs_Click();
   void mnuGuide_Click();
@@ -121,11 +124,17 @@ class frmMain : public QMainWindow, public Host {
   StatusPanel* statusPanel_ = nullptr;        // Frame3
   QTimer* startTimer_ = nullptr;              // Timer1
 
+  // Added to the design: the verdict under the picture and its segments' marks on it.
+  QLabel* verdictLabel_ = nullptr;
+  VerdictMarks* verdictMarks_ = nullptr;
+  bool analysed_ = false;  // the picture shows a finished analysis
+
   QPointer<frmViewer> viewer_;
   QAction* mnuOpen_ = nullptr;
   QAction* mnuSave_ = nullptr;
   QAction* mnuExit_ = nullptr;
   QAction* mnuCutoff_ = nullptr;
+  QAction* mnuVerdict_ = nullptr;
   QAction* mnuPrefs_ = nullptr;
   QAction* mnuGuide_ = nullptr;
   QAction* mnuSite_ = nullptr;

@@ -120,11 +120,103 @@ TEST_F(SonavueCli, AnApeFileShowsItsLevel) {
   EXPECT_EQ(ape["vitals"].back(), "Compression Level: Normal");
 }
 
+std::vector<std::string> splitCsv(const std::string& line) {
+  std::vector<std::string> fields(1);
+  bool quoted = false;
+  for (const char c : line) {
+    if (c == '"') {
+      quoted = !quoted;
+    } else if (c == ',' && !quoted) {
+      fields.emplace_back();
+    } else {
+      fields.back() += c;
+    }
+  }
+  return fields;
+}
+
+// A small labelled set made with the reference encoders, judged as a batch.
+TEST_F(SonavueCli, VerdictsOverAFolderAsCsvInInputOrderWithASummary) {
+  const auto set = dir / "set";
+  const auto src = dir / "src.wav";
+  std::filesystem::create_directories(set);
+  // The rate before -n: made at 44.1 kHz, not resampled from sox's 48 kHz (which leaves a wall at 21 kHz).
+  ASSERT_EQ(run("sox -R -r 44100 -c 2 -n -b 16 " + quote(src) + " synth 8 pinknoise vol 0.5"), 0);
+  const auto wav = dir / "tones.wav";
+  ASSERT_EQ(run("sox -R -r 44100 -c 2 -n -b 16 " + quote(wav) +
+                " synth 0.5 sine 440 sine 660 fade 0 0.5 0.45 repeat 15"), 0);
+  const auto ff = [&](const std::string& in, const std::string& args, const std::string& out) {
+    return run("ffmpeg -v error -y -i " + quote(in) + " " + args + " " + quote(out));
+  };
+  ASSERT_EQ(run("flac -s -f -o " + quote(set / "a-lossless.flac") + " " + quote(src)), 0);
+  ASSERT_EQ(run("lame --quiet -b 128 " + quote(src) + " " + quote(dir / "128.mp3")), 0);
+  ASSERT_EQ(ff((dir / "128.mp3").string(), "", (set / "b-mp3-128.flac").string()), 0);
+  ASSERT_EQ(run("lame --quiet -b 320 " + quote(src) + " " + quote(dir / "320.mp3")), 0);
+  ASSERT_EQ(ff((dir / "320.mp3").string(), "", (set / "c-mp3-320.wav").string()), 0);
+  ASSERT_EQ(ff(src.string(), "-c:a aac", (dir / "aac.m4a").string()), 0);
+  ASSERT_EQ(ff((dir / "aac.m4a").string(), "", (set / "d-aac.wav").string()), 0);
+  ASSERT_EQ(ff(src.string(), "-c:a libopus", (dir / "opus.opus").string()), 0);
+  ASSERT_EQ(ff((dir / "opus.opus").string(), "", (set / "e-opus.wav").string()), 0);
+  ASSERT_EQ(run("sox " + quote(src) + " -r 96000 -b 24 " + quote(set / "f-upsampled.flac")), 0);
+  ASSERT_EQ(run("flac -s -f -o " + quote(set / "g-tones.flac") + " " + quote(wav)), 0);
+  ASSERT_EQ(run("lame --quiet -b 192 " + quote(src) + " " + quote(set / "h-mp3-192.mp3")), 0);
+
+  const std::string cli = std::string(SONAVUE_CLI) + " --verdict --format csv ";
+  const CliRun two = capture(cli + "-j 2 " + quote(set) + " 2>" + quote(dir / "stderr.txt"));
+  EXPECT_EQ(two.status, 0);
+  ASSERT_EQ(two.lines.size(), 9u);
+  EXPECT_EQ(two.lines[0],
+            "file,ok,error,verdict,confidence,cutoff_hz,source,drop_db,width_hz,samplerate,channels,bits,duration_s,"
+            "encoder");
+  const std::vector<std::pair<std::string, std::string>> expected = {
+      {"a-lossless.flac", "lossless"}, {"b-mp3-128.flac", "lossy"}, {"c-mp3-320.wav", "lossy"},
+      {"d-aac.wav", "lossy"},          {"e-opus.wav", "lossy"},     {"f-upsampled.flac", "upsampled"},
+      {"g-tones.flac", "inconclusive"}, {"h-mp3-192.mp3", "lossy"}};
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    const auto row = splitCsv(two.lines[i + 1]);
+    ASSERT_EQ(row.size(), 14u) << two.lines[i + 1];
+    EXPECT_TRUE(row[0].ends_with(expected[i].first)) << row[0];
+    EXPECT_EQ(row[1], "yes");
+    EXPECT_EQ(row[3], expected[i].second) << row[0];
+  }
+  EXPECT_EQ(splitCsv(two.lines[2])[6], "MP3 128 kbps or similar");
+  EXPECT_EQ(splitCsv(two.lines[8])[13], "LAME3.100");
+  EXPECT_EQ(readFile(dir / "stderr.txt"), "8 files: 1 lossless, 5 lossy, 1 upsampled, 1 inconclusive\n");
+  // One worker or two, the same rows.
+  EXPECT_EQ(capture(cli + "-j1 " + quote(set) + " 2>/dev/null").lines, two.lines);
+
+  // For scripts: a class to fail on.
+  EXPECT_EQ(runCli("--fail-on lossy -j 2 " + quote(set)).status, 3);
+  EXPECT_EQ(runCli("--fail-on lossy " + quote(set / "a-lossless.flac")).status, 0);
+
+  const CliRun json = runCli("--json --verdict " + quote(set / "b-mp3-128.flac"));
+  ASSERT_EQ(json.lines.size(), 1u);
+  const auto verdict = nlohmann::json::parse(json.lines[0])["verdict"];
+  EXPECT_EQ(verdict["class"], "lossy");
+  EXPECT_EQ(verdict["confidence"], 1.0);
+  EXPECT_NEAR(verdict["cutoffhz"].get<double>(), 16500, 500);
+  EXPECT_EQ(verdict["source"], "MP3 128 kbps or similar");
+  ASSERT_EQ(verdict["segments"].size(), 2u);
+  EXPECT_NEAR(verdict["segments"][1]["end_s"].get<double>(), 8.0, 0.001);
+  EXPECT_TRUE(verdict["segments"][0]["agrees"]);
+  EXPECT_TRUE(verdict["reasons"][0].get<std::string>().starts_with("2 of 2 segments cut at "));
+  // Without --verdict the designed report stays as it was.
+  EXPECT_FALSE(nlohmann::json::parse(runCli("--json " + quote(set / "b-mp3-128.flac")).lines[0]).contains("verdict"));
+}
+
 TEST_F(SonavueCli, UsageErrorsExitWithTwo) {
   EXPECT_EQ(runCli("").status, 2);
   EXPECT_EQ(runCli("--threading 2 x.wav").status, 2);
   EXPECT_EQ(runCli("--frobnicate x.wav").status, 2);
   EXPECT_EQ(runCli("--bmp").status, 2);
+  EXPECT_EQ(runCli("--format xml x.wav").status, 2);
+  EXPECT_EQ(runCli("--fail-on lossier x.wav").status, 2);
+  EXPECT_EQ(runCli("-j 0 x.wav").status, 2);
+  EXPECT_EQ(runCli("-j x.wav").status, 2);
+  const CliRun help = runCli("--help");
+  EXPECT_EQ(help.status, 0);
+  ASSERT_FALSE(help.lines.empty());
+  EXPECT_TRUE(help.lines[0].starts_with("usage: sonavue-cli ")) << help.lines[0];
   std::string error;
   const auto options = parseCliOptions({"--json", "--", "--odd name.wav"}, error);
   ASSERT_TRUE(options);

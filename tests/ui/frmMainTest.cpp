@@ -32,6 +32,7 @@
 #include "ui/frmMain.h"
 #include "ui/frmError.h"
 #include "ui/frmPrefs.h"
+#include "ui/VerdictMarks.h"
 #include "core/modMisc.h"
 #include "TextFits.h"
 #include "core/Messages.h"
@@ -154,13 +155,52 @@ class frmMainTest : public QObject {
       for (QAction* item : menu->menu()->actions()) captions << (item->isSeparator() ? "-" : item->text());
     }
     QCOMPARE(captions, QStringList({"File", "Open File", "Save Spectrogram", "-", "Exit", "Options",
-                                    "Show Frequency Cutoff", "-", "Preferences", "Help", "Sonavue Help",
+                                    "Show Frequency Cutoff", "Show verdict", "-", "Preferences", "Help", "Sonavue Help",
                                     "Sonavue Website", "-", "About Sonavue"}));
     QVERIFY(action(*w, "mnuOpen")->isEnabled());
     QVERIFY(!action(*w, "mnuSave")->isEnabled());
     QVERIFY(!action(*w, "mnuCutoff")->isEnabled());
     QVERIFY(!action(*w, "mnuCutoff")->isChecked());
     QVERIFY(action(*w, "mnuPrefs")->isEnabled());
+    // Added to the design, off until asked for.
+    QVERIFY(action(*w, "mnuVerdict")->isEnabled());
+    QVERIFY(!action(*w, "mnuVerdict")->isChecked());
+  }
+
+  void theVerdictShowsUnderThePictureWhenAsked() {
+    auto w = openedWindow();
+    auto* label = w->findChild<QLabel*>("verdict");
+    auto* marks = w->findChild<VerdictMarks*>("verdictMarks");
+    QVERIFY(!label->isVisible() && !marks->isVisible());
+
+    // Judged from the audio in memory, shown at once, remembered.
+    action(*w, "mnuVerdict")->trigger();
+    QVERIFY(label->isVisible() && marks->isVisible());
+    QCOMPARE(label->text(), QString("Verdict: lossy (MP3 128 kbps or similar), confidence 100%"));
+    QVERIFY(label->toolTip().contains("drop "));
+    QCOMPARE(geometryOf(*w, "verdict"), QRect(168, 168, 545, 17));
+    QCOMPARE(modReg::getsettingnum(*registry_, "showverdict"), std::int16_t{1});
+    // The one segment's cutoff (16.4 kHz of 22.05) is marked across the picture, on the row that shows it.
+    const int row = marks->rowOf(16400);
+    QCOMPARE(row, 33);
+    const QImage shown = w->picture().grab().toImage();
+    QCOMPARE(shown.pixelColor(400, row), QColor(255, 220, 0));
+    QVERIFY(shown.pixelColor(400, row + 6) != QColor(255, 220, 0));
+    VERIFY_TEXTS_WHOLE(*w);
+
+    // A window started later judges each file it opens; the designed display is otherwise the same.
+    w = openedWindow();
+    label = w->findChild<QLabel*>("verdict");
+    QVERIFY(action(*w, "mnuVerdict")->isChecked());
+    QVERIFY(label->isVisible());
+    QCOMPARE(w->findChild<QLabel*>("Label6(1)")->text(), QString("16.9KHz"));
+
+    // Clearing for the next file, or switching it off, hides it.
+    w->clearvals();
+    QVERIFY(!label->isVisible());
+    action(*w, "mnuVerdict")->trigger();
+    QCOMPARE(modReg::getsettingnum(*registry_, "showverdict"), std::int16_t{0});
+    QVERIFY(!w->findChild<VerdictMarks*>("verdictMarks")->isVisible());
   }
 
   void startUpReadsTheNumberSettings() {

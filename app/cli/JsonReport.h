@@ -1,0 +1,16 @@
+#pragma once
+// A file's report as one JSON object (schema 2), and back: the form the tool
+// prints with --json and in which its worker processes hand reports over.
+#include <nlohmann/json.hpp>
+
+#include "cli/FileReport.h"
+
+namespace sonavue {
+
+inline constexpr int kJsonSchema = 2;
+
+nlohmann::json toJson(const FileReport& report);
+// A report read back from toJson's object; nullopt for anything else.
+std::optional<FileReport> fromJson(const nlohmann::json& object);
+
+}  // namespace sonavue

@@ -1,0 +1,32 @@
+#include "core/Verdict.h"
+
+namespace sonavue {
+
+std::string verdictName(VerdictClass kind) {
+  switch (kind) {
+    case VerdictClass::Lossless: return "lossless";
+    case VerdictClass::Lossy: return "lossy";
+    case VerdictClass::Upsampled: return "upsampled";
+    case VerdictClass::Inconclusive: break;
+  }
+  return "inconclusive";
+}
+
+std::optional<VerdictClass> verdictClassNamed(std::string_view name) {
+  for (const VerdictClass kind :
+       {VerdictClass::Lossless, VerdictClass::Lossy, VerdictClass::Upsampled, VerdictClass::Inconclusive}) {
+    if (verdictName(kind) == name) return kind;
+  }
+  return std::nullopt;
+}
+
+std::string verdictHeadline(const Verdict& verdict) {
+  std::string line = verdictName(verdict.kind);
+  if (!verdict.source.empty()) line += " (" + verdict.source + ")";
+  if (verdict.kind != VerdictClass::Inconclusive) {
+    line += ", confidence " + std::to_string(static_cast<int>(verdict.confidence * 100 + 0.5)) + "%";
+  }
+  return line;
+}
+
+}  // namespace sonavue
