@@ -9,8 +9,6 @@
 
 #include "core/DecodedAudio.h"
 
-#include "analysis/modFF.h"
-
 namespace sonavue {
 
 struct SpectrogramJob {
@@ -21,10 +19,6 @@ struct SpectrogramJob {
   const std::int32_t ncols;  // a multiple of 4
   const std::int32_t hop;
   const std::int32_t quarter;  // columns per worker
-  // The window and the transform tables, computed once with the values the
-  // per-call formulas give.
-  const std::vector<double> window;
-  const FftTables tables;
 
   // grids[k][bin * quarter + c]: the level of `bin` in column c of quarter k.
   std::array<std::vector<std::uint8_t>, 4> grids;

@@ -10,7 +10,7 @@
 #include <sstream>
 #include <thread>
 
-#include "analysis/BmpWriter.h"
+#include "export/PictureFile.h"
 #include "cli/JsonReport.h"
 #include "cli/TerminalHost.h"
 #include "core/AppState.h"
@@ -64,9 +64,10 @@ FileReport analyseHere(const std::string& file, AppState& state, TerminalHost& h
   state.cmdfile = file;
   state.cancelflag = false;
   const OpenOutcome outcome = openfile(state, host, OpenOptions{.rememberFolder = false, .verdict = options.verdict});
-  if (outcome.kind == OpenOutcome::Kind::Analysed && !host.error && options.bmp) {
-    const auto target = bmpPathFor(*options.bmp, file, several);
-    if (const std::error_code ec = writeBmp(target, state.picture)) {
+  for (const auto& [format, path] : {std::pair{PictureFormat::Bmp, options.bmp}, std::pair{PictureFormat::Png, options.png}}) {
+    if (outcome.kind != OpenOutcome::Kind::Analysed || host.error || !path) continue;
+    const auto target = picturePathFor(*path, file, several, format);
+    if (const std::error_code ec = writePicture(target, state.picture, format)) {
       host.showerror(describe(Problem::SaveFailed, target.string() + "#" + ec.message()));
     }
   }
@@ -106,6 +107,7 @@ std::vector<std::string> workerArguments(const CliOptions& options) {
   if (options.threading) argv.insert(argv.end(), {"--threading", std::to_string(*options.threading)});
   if (options.magdepth) argv.insert(argv.end(), {"--magdepth", std::to_string(*options.magdepth)});
   if (options.bmp) argv.insert(argv.end(), {"--bmp", options.bmp->string()});
+  if (options.png) argv.insert(argv.end(), {"--png", options.png->string()});
   return argv;
 }
 
@@ -186,9 +188,10 @@ void runInWorkers(const std::vector<std::string>& files, const CliOptions& optio
 
 }  // namespace
 
-std::filesystem::path bmpPathFor(const std::filesystem::path& bmp, const std::string& file, bool several) {
-  if (!several) return bmp;
-  return bmp / (std::filesystem::path(file).filename().string() + ".bmp");
+std::filesystem::path picturePathFor(const std::filesystem::path& target, const std::string& file, bool several,
+                                     PictureFormat format) {
+  if (!several) return target;
+  return target / (std::filesystem::path(file).filename().string() + "." + extensionOf(format));
 }
 
 void runBatch(const std::vector<std::string>& files, const CliOptions& options, int jobs, bool showProgress,

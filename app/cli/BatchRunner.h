@@ -10,6 +10,7 @@
 
 #include "cli/CliOptions.h"
 #include "cli/FileReport.h"
+#include "export/PictureFile.h"
 
 namespace sonavue {
 
@@ -22,7 +23,8 @@ void runBatch(const std::vector<std::string>& files, const CliOptions& options, 
 // A batch's worker: analyses each file named on `in`, a report on `out` for each.
 void serveFiles(const CliOptions& options, std::istream& in, std::ostream& out);
 
-// Where a file's picture goes: PATH itself for one file, PATH/<name>.bmp for several.
-std::filesystem::path bmpPathFor(const std::filesystem::path& bmp, const std::string& file, bool several);
+// Where a file's picture goes: PATH itself for one file, PATH/<name>.bmp (or .png) for several.
+std::filesystem::path picturePathFor(const std::filesystem::path& target, const std::string& file, bool several,
+                                     PictureFormat format);
 
 }  // namespace sonavue

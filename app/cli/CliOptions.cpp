@@ -60,10 +60,10 @@ std::optional<CliOptions> parseCliOptions(const std::vector<std::string>& args, 
       const int n = v ? std::atoi(v->c_str()) : 0;
       if (n < 1 || n > 256) return error = "-j takes a number of files at once, 1 to 256", std::nullopt;
       options.jobs = n;
-    } else if (a == "--bmp") {
+    } else if (a == "--bmp" || a == "--png") {
       const auto v = value();
-      if (!v || v->empty()) return error = "--bmp needs a path", std::nullopt;
-      options.bmp = *v;
+      if (!v || v->empty()) return error = a + " needs a path", std::nullopt;
+      (a == "--bmp" ? options.bmp : options.png) = *v;
     } else if (a == "--threading" || a == "--magdepth") {
       const auto v = value();
       const auto n = v ? parseSwitch(*v) : std::nullopt;

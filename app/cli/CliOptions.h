@@ -14,6 +14,7 @@ enum class ReportFormat { Text, Json, Csv };
 struct CliOptions {
   ReportFormat format = ReportFormat::Text;
   std::optional<std::filesystem::path> bmp;
+  std::optional<std::filesystem::path> png;
   std::optional<std::int16_t> threading;
   std::optional<std::int16_t> magdepth;
   bool verdict = false;

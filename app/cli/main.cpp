@@ -16,11 +16,12 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: sonavue-cli [--format text|json|csv] [--json] [--verdict] [--fail-on CLASS] [-j N]\n"
-    "                   [--bmp PATH] [--threading 0|1] [--magdepth 0|1] FILE...\n"
+    "                   [--bmp PATH] [--png PATH] [--threading 0|1] [--magdepth 0|1] FILE...\n"
     "  A FILE that is a folder stands for every supported audio file below it.\n"
     "  --verdict judges each file's lossy past (lossless, lossy, upsampled, inconclusive);\n"
     "  --fail-on CLASS exits with 3 when a file gets that verdict. -j N analyses N files at once\n"
-    "  (default: one per core). --bmp writes the spectrogram; with several files PATH is a folder.\n"
+    "  (default: one per core). --bmp and --png write the spectrogram; with several files PATH is\n"
+    "  a folder.\n"
     "  Exit status: 0 every file analysed, 1 a file failed, 2 usage, 3 the --fail-on verdict.\n";
 
 std::unique_ptr<ReportFormatter> formatterFor(ReportFormat format) {
@@ -45,7 +46,11 @@ std::string summary(std::size_t files, std::size_t failed, const std::map<Verdic
 
 int run(const CliOptions& options) {
   const std::vector<std::string> files = expandInputs(options.files);
-  if (options.bmp && files.size() > 1) std::filesystem::create_directories(*options.bmp);
+  if (files.size() > 1) {
+    for (const auto& folder : {options.bmp, options.png}) {
+      if (folder) std::filesystem::create_directories(*folder);
+    }
+  }
   const int jobs = options.jobs > 0 ? options.jobs : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
   const std::unique_ptr<ReportFormatter> formatter = formatterFor(options.format);
   const bool terminal = ::isatty(STDERR_FILENO) != 0;

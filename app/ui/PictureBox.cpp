@@ -1,12 +1,16 @@
 #include "ui/PictureBox.h"
 
 #include <QImage>
+#include <QMouseEvent>
 #include <QPainter>
+
+#include "export/PictureFile.h"
 
 namespace sonavue {
 
 PictureBox::PictureBox(PictureBuffer& buffer, QWidget* parent) : QWidget(parent), buffer_(buffer) {
   setAttribute(Qt::WA_OpaquePaintEvent);
+  setMouseTracking(true);
 }
 
 void PictureBox::resizePicture(int width, int height) {
@@ -19,14 +23,7 @@ const QImage& PictureBox::image() {
   // Converted only when the picture changed since the last paint: a screen-wide
   // viewer repaints often, the picture changes rarely.
   if (shownRevision_ != buffer_.revision() || image_.size() != QSize(buffer_.width(), buffer_.height())) {
-    image_ = QImage(buffer_.width(), buffer_.height(), QImage::Format_RGB32);
-    for (int y = 0; y < buffer_.height(); ++y) {
-      auto* line = reinterpret_cast<QRgb*>(image_.scanLine(y));
-      for (int x = 0; x < buffer_.width(); ++x) {
-        const Colour c = buffer_.GetPixel(x, y);
-        line[x] = qRgb(static_cast<int>(redOf(c)), static_cast<int>(greenOf(c)), static_cast<int>(blueOf(c)));
-      }
-    }
+    image_ = imageOf(buffer_);
     shownRevision_ = buffer_.revision();
   }
   return image_;
@@ -49,5 +46,20 @@ void PictureBox::paintEvent(QPaintEvent*) {
 }
 
 void PictureBox::mouseDoubleClickEvent(QMouseEvent*) { emit doubleClicked(); }
+
+void PictureBox::mouseMoveEvent(QMouseEvent* event) {
+  const QPoint pixel = event->position().toPoint() - QPoint(border_, border_);
+  if (pixel.x() >= 0 && pixel.y() >= 0 && pixel.x() < buffer_.width() && pixel.y() < buffer_.height()) {
+    emit hovered(pixel);
+  } else {
+    emit left();
+  }
+  QWidget::mouseMoveEvent(event);
+}
+
+void PictureBox::leaveEvent(QEvent* event) {
+  emit left();
+  QWidget::leaveEvent(event);
+}
 
 }  // namespace sonavue

@@ -1,5 +1,6 @@
 #pragma once
-// Shows a PictureBuffer pixel for pixel and reports double-clicks.
+// Shows a PictureBuffer pixel for pixel and reports double-clicks and the
+// pixel under the mouse.
 #include <QImage>
 #include <QWidget>
 
@@ -22,10 +23,15 @@ class PictureBox : public QWidget {
 
  signals:
   void doubleClicked();
+  // The mouse over the picture, in the picture's pixels (without the border); and gone.
+  void hovered(QPoint pixel);
+  void left();
 
  protected:
   void paintEvent(QPaintEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void leaveEvent(QEvent* event) override;
 
  private:
   const QImage& image();

@@ -5,6 +5,10 @@
 #include <QChart>
 #include <QChartView>
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QMimeData>
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -26,6 +30,10 @@
 #include "settings/modReg.h"
 #include "ui/PictureBox.h"
 #include "ui/StatusPanel.h"
+#include "analysis/PictureAxes.h"
+#include "export/PictureFile.h"
+#include "settings/RecentFiles.h"
+#include "ui/CursorReadout.h"
 #include "ui/TextFit.h"
 #include "ui/VerdictMarks.h"
 #include "ui/WindowPlacement.h"
@@ -33,7 +41,6 @@
 #include "ui/frmError.h"
 #include "ui/frmPrefs.h"
 #include "ui/frmViewer.h"
-#include "analysis/BmpWriter.h"
 
 namespace sonavue {
 namespace {
@@ -49,7 +56,10 @@ constexpr int kVitalsRoom = 385;      // the vitals box's lines and the timing l
 constexpr int kVitalsLines = 10;
 constexpr int kVitalsDesignedWidth = 321;
 constexpr int kMessageBoxMinWidth = 260;
-constexpr const char* kSaveDialogFilter = "Bitmap Files (*.bmp)|*.bmp|All Files (*.*)|*.*";
+// The designed bitmap first (the default), PNG beside it.
+constexpr const char* kSaveDialogFilter = "Bitmap Files (*.bmp)|*.bmp|PNG Files (*.png)|*.png|All Files (*.*)|*.*";
+// The recent files' paths are shortened in the middle beyond this width.
+constexpr int kRecentItemWidth = 480;
 // Pending window messages run at most this often inside a tight loop.
 constexpr int kYieldIntervalMs = 15;
 
@@ -114,6 +124,7 @@ frmMain::frmMain(Registry& registry, QStringList arguments, QWidget* parent)
   Form_Load();
 
   setFixedSize(kClientWidth, kClientHeight + menuBar()->sizeHint().height());
+  setAcceptDrops(true);
   centreOnScreen(*this);
   sinceYield_.start();
   startTimer_->start();
@@ -240,15 +251,25 @@ QAction* frmMain::addMenuItem(QMenu* menu, const char* name, const QString& capt
 }
 
 void frmMain::buildMenus() {
-  QMenu* file = menuBar()->addMenu("File");
+  // The designed captions; the "&" only underlines the letter Alt opens the menu with.
+  QMenu* file = menuBar()->addMenu("&File");
   file->setObjectName("mnuFile");
   mnuOpen_ = addMenuItem(file, "mnuOpen", "Open File");
+  mnuOpen_->setShortcut(QKeySequence::Open);
   mnuSave_ = addMenuItem(file, "mnuSave", "Save Spectrogram");
+  mnuSave_->setShortcut(QKeySequence::Save);
   mnuSave_->setEnabled(false);
+  // Added to the design: files waiting to be opened, and the files opened last.
+  mnuNext_ = addMenuItem(file, "mnuNext", "Next File");
+  mnuNext_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_PageDown));
+  mnuNext_->setEnabled(false);
+  recentMenu_ = file->addMenu("Recent Files");
+  recentMenu_->setObjectName("mnuRecent");
   addMenuItem(file, "mnuSpacer", "-");
   mnuExit_ = addMenuItem(file, "mnuExit", "Exit");
+  mnuExit_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
 
-  QMenu* options = menuBar()->addMenu("Options");
+  QMenu* options = menuBar()->addMenu("&Options");
   options->setObjectName("mnuOptions");
   mnuCutoff_ = addMenuItem(options, "mnuCutoff", "Show Frequency Cutoff");
   mnuCutoff_->setCheckable(true);
@@ -257,15 +278,19 @@ void frmMain::buildMenus() {
   mnuVerdict_->setCheckable(true);
   addMenuItem(options, "mnuSpacer3", "-");
   mnuPrefs_ = addMenuItem(options, "mnuPrefs", "Preferences");
+  mnuPrefs_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Comma));
 
-  QMenu* help = menuBar()->addMenu("Help");
+  QMenu* help = menuBar()->addMenu("&Help");
   help->setObjectName("mnuHelp");
   mnuGuide_ = addMenuItem(help, "mnuGuide", "Sonavue Help");
+  mnuGuide_->setShortcut(QKeySequence(Qt::Key_F1));
   mnuSite_ = addMenuItem(help, "mnuSite", "Sonavue Website");
   addMenuItem(help, "mnuSpacer2", "-");
   mnuAbout_ = addMenuItem(help, "mnuAbout", "About Sonavue");
 
   connect(mnuOpen_, &QAction::triggered, this, &frmMain::mnuOpen_Click);
+  connect(mnuNext_, &QAction::triggered, this, &frmMain::mnuNext_Click);
+  connect(recentMenu_, &QMenu::aboutToShow, this, &frmMain::fillRecentMenu);
   connect(mnuExit_, &QAction::triggered, this, &frmMain::mnuExit_Click);
   connect(mnuCutoff_, &QAction::triggered, this, &frmMain::mnuCutoff_Click);
   connect(mnuVerdict_, &QAction::triggered, this, &frmMain::mnuVerdict_Click);
@@ -275,6 +300,8 @@ void frmMain::buildMenus() {
   connect(mnuSite_, &QAction::triggered, this, &frmMain::mnuSite_Click);
   connect(mnuAbout_, &QAction::triggered, this, &frmMain::mnuAbout_Click);
   connect(spectrogram_, &PictureBox::doubleClicked, this, &frmMain::Picture1_DblClick);
+  connect(spectrogram_, &PictureBox::hovered, this, &frmMain::showReadout);
+  connect(spectrogram_, &PictureBox::left, this, [this] { readout_->hide(); });
 }
 
 void frmMain::Form_Load() {
@@ -282,26 +309,132 @@ void frmMain::Form_Load() {
   spectrogram_->resizePicture(pictureFrame_->width() - 2, pictureFrame_->height() - 2);
   cutoffLine_->resize(spectrogram_->width() + 1, 1);
   verdictMarks_ = new VerdictMarks(spectrogram_);
+  readout_ = new CursorReadout(spectrogram_);
   series_->clear();
   series_->append(1, -100);
   axisX_->setRange(1, 1);
   state_.ctxmenu = detectContextMenu(state_.registry);
   mnuCutoff_->setChecked(state_.cutoffmarker == 1);
   mnuVerdict_->setChecked(state_.showverdict == 1);
+  fillRecentMenu();
 }
 
 void frmMain::Timer1_Timer() {
   startTimer_->stop();
   const QString commandLine = arguments_.join(' ');
   if (commandLine.isEmpty()) return;
-  state_.cmdfile = commandLine.toStdString();
-  mnuOpen_Click();
+  // Several files from a file manager's selection: one after another.
+  if (const QStringList files = launchFiles(arguments_); files.size() > 1) {
+    openFiles(files);
+    return;
+  }
+  runOpen(commandLine.toStdString());
 }
 
-void frmMain::mnuOpen_Click() {
+QStringList frmMain::launchFiles(const QStringList& arguments) {
+  if (arguments.isEmpty()) return {};
+  // As the open takes it: the whole text without its double quotes.
+  const QString whole = arguments.join(' ').remove('"');
+  if (QFileInfo(whole).isFile()) return {whole};
+  for (const QString& argument : arguments) {
+    if (!QFileInfo(argument).isFile()) return {};
+  }
+  return arguments;
+}
+
+void frmMain::mnuOpen_Click() { runOpen({}); }
+
+void frmMain::runOpen(const std::string& path) {
+  if (opening_) return;
+  opening_ = true;
+  if (!path.empty()) state_.cmdfile = path;
+  // The viewer stops reading the audio that the open replaces.
+  if (viewer_) viewer_->detachAudio();
   OpenOptions options;
   options.verdict = state_.showverdict == 1;
-  openfile(state_, *this, options);
+  const OpenOutcome outcome = openfile(state_, *this, options);
+  opening_ = false;
+  if (outcome.kind == OpenOutcome::Kind::Analysed && outcome.analysis.completed) {
+    pictureLayout_ = outcome.analysis.layout;
+    openedPath_ = outcome.path;
+    if (auto failure = rememberRecentFile(state_.registry, outcome.path)) fatal(*failure);
+    fillRecentMenu();
+  }
+  showWaiting();
+}
+
+void frmMain::openFiles(const QStringList& paths) {
+  if (paths.isEmpty()) return;
+  if (opening_) {
+    waiting_ += paths;
+    showWaiting();
+    return;
+  }
+  waiting_ += paths.mid(1);
+  runOpen(paths.first().toStdString());
+}
+
+void frmMain::mnuNext_Click() {
+  if (opening_ || waiting_.isEmpty()) return;
+  runOpen(waiting_.takeFirst().toStdString());
+}
+
+void frmMain::showWaiting() {
+  mnuNext_->setText(waiting_.isEmpty() ? QString("Next File") : QString("Next File (%1 waiting)").arg(waiting_.size()));
+  mnuNext_->setEnabled(!waiting_.isEmpty() && !opening_ && mnuOpen_->isEnabled());
+  if (!waiting_.isEmpty()) mnuNext_->setToolTip(waiting_.first());
+}
+
+void frmMain::fillRecentMenu() {
+  recentMenu_->clear();
+  const std::vector<std::string> files = recentFiles(state_.registry);
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    const QString path = QString::fromStdString(files[i]);
+    const QString shown = recentMenu_->fontMetrics().elidedText(path, Qt::ElideMiddle, kRecentItemWidth);
+    // "&1" to "&9", then "1&0": each has its key.
+    const QString number = i < 9 ? QString("&%1").arg(i + 1) : QString("1&0");
+    QAction* item = recentMenu_->addAction(number + "  " + shown);
+    item->setObjectName(QString("mnuRecent%1").arg(i + 1));
+    item->setData(path);
+    connect(item, &QAction::triggered, this, [this, path] { openFiles({path}); });
+  }
+  recentMenu_->setEnabled(!files.empty() && mnuOpen_->isEnabled());
+}
+
+void frmMain::dragEnterEvent(QDragEnterEvent* event) {
+  const QMimeData* mime = event->mimeData();
+  if (!mime->hasUrls()) return;
+  for (const QUrl& url : mime->urls()) {
+    if (url.isLocalFile()) {
+      event->acceptProposedAction();
+      return;
+    }
+  }
+}
+
+void frmMain::dropEvent(QDropEvent* event) {
+  QStringList files;
+  for (const QUrl& url : event->mimeData()->urls()) {
+    if (url.isLocalFile()) files << url.toLocalFile();
+  }
+  if (files.isEmpty()) return;
+  event->acceptProposedAction();
+  raise();
+  activateWindow();
+  // After the drop has finished: the file manager waits for it, the open may take a while.
+  QMetaObject::invokeMethod(this, [this, files] { openFiles(files); }, Qt::QueuedConnection);
+}
+
+void frmMain::showReadout(QPoint pixel) {
+  if (!analysed_ || state_.audio.samplerate <= 0) return;
+  const PictureBuffer& picture = spectrogram_->buffer();
+  const TimeAxis time{0, static_cast<double>(pictureLayout_.hop), 2 * picture.height(), state_.audio.samplerate};
+  const FrequencyAxis frequency{picture.height(), 2 * picture.height(), state_.audio.samplerate, false};
+  const auto level = pixel.x() < pictureLayout_.ncols
+                         ? levelOf(state_.palette, picture.GetPixel(pixel.x(), pixel.y()))
+                         : std::nullopt;
+  readout_->showAt(QString::fromStdString(readoutText(time.secondsAt(pixel.x()), frequency.hzAt(pixel.y()), level)),
+                   pixel);
 }
 
 void frmMain::mnuExit_Click() { close(); }
@@ -347,12 +480,18 @@ void frmMain::mnuSave_Click() {
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setDefaultSuffix("bmp");
   dialog.setNameFilters(qtNameFilters(kSaveDialogFilter));
+  // A name typed without an extension gets the chosen type's.
+  connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString& filter) {
+    dialog.setDefaultSuffix(filter.contains("*.png") ? "png" : "bmp");
+  });
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
   saveSpectrogram(dialog.selectedFiles().first().toStdString());
 }
 
 void frmMain::saveSpectrogram(const std::string& path) {
-  if (const std::error_code ec = writeBmp(path, state_.picture)) showerror(describe(Problem::SaveFailed, path + "#" + ec.message()));
+  if (const std::error_code ec = writePicture(path, state_.picture)) {
+    showerror(describe(Problem::SaveFailed, path + "#" + ec.message()));
+  }
 }
 
 void frmMain::mnuPrefs_Click() {
@@ -386,8 +525,11 @@ void frmMain::Picture1_DblClick() {
   if (state_.audio.samples.size() < 2 || state_.audio.samplecount < 1) return;
   // A window of its own, not a child of this one: it keeps the program running
   // when the main window closes first.
-  if (!viewer_) viewer_ = new frmViewer();
-  viewer_->paint(state_);
+  if (!viewer_) {
+    viewer_ = new frmViewer();
+    connect(viewer_, &frmViewer::filesDropped, this, &frmMain::openFiles);
+  }
+  viewer_->paint(state_, QFileInfo(QString::fromStdString(openedPath_)).fileName());
 }
 
 void frmMain::closeEvent(QCloseEvent* event) {
@@ -410,6 +552,8 @@ void frmMain::frameon(const std::string& text) {
     mnuOpen_->setEnabled(false);
     mnuSave_->setEnabled(false);
     mnuPrefs_->setEnabled(false);
+    mnuNext_->setEnabled(false);
+    recentMenu_->setEnabled(false);
   }
   statusPanel_->show();
   statusPanel_->raise();
@@ -425,6 +569,8 @@ void frmMain::frameoff() {
     mnuOpen_->setEnabled(true);
     mnuSave_->setEnabled(true);
     mnuPrefs_->setEnabled(true);
+    recentMenu_->setEnabled(!recentMenu_->isEmpty());
+    showWaiting();
   }
 }
 
@@ -459,6 +605,7 @@ void frmMain::cleardisplay() {
   cutoffLine_->hide();
   mnuCutoff_->setEnabled(false);
   analysed_ = false;
+  readout_->hide();
   verdictLabel_->hide();
   verdictMarks_->hide();
   vitals_->clear();

@@ -7,12 +7,14 @@
 #include <QPointer>
 #include <QStringList>
 
+#include "analysis/Spectrogram.h"
 #include "core/AppState.h"
 #include "core/Failure.h"
 #include "core/Host.h"
 #include "ui/frmViewer.h"
 
 class QAction;
+class QMenu;
 class QLabel;
 class QFrame;
 class QGroupBox;
@@ -67,13 +69,22 @@ class frmMain : public QMainWindow, public Host {
   void showverdict(const Verdict& verdict) override;
 
   void clearvals();
-  // Writes the picture as a bitmap; a failure is reported and leaves no file behind.
+  // Writes the picture as a bitmap (or a PNG, by the name's extension); a
+  // failure is reported and leaves no file behind.
   void saveSpectrogram(const std::string& path);
+  // Files dropped, handed over by another launch or named on the command line:
+  // the first opens now (or after the open under way), the rest wait for File > Next File.
+  void openFiles(const QStringList& paths);
+  QStringList waitingFiles() const { return waiting_; }
+  // The command line as files: the whole text when it names a file (as
+  // designed, a path may hold spaces), else each argument when each names one.
+  static QStringList launchFiles(const QStringList& arguments);
   // The stream decoder's progress: moves the bar, leaves the cancel flag alone.
   void m_cReadWAV_Progress(std::int32_t lPercentDone, bool& bCancel) override;
 
  public slots:
   void mnuOpen_Click();
+  void mnuNext_Click();
   void mnuExit_Click();
   void mnuCutoff_Click();
   void mnuVerdict_Click();
@@ -87,6 +98,8 @@ class frmMain : public QMainWindow, public Host {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 
  private:
   void buildSpectrogramPanel(QWidget* client);
@@ -94,6 +107,11 @@ class frmMain : public QMainWindow, public Host {
   void buildVitals(QWidget* client);
   void buildMenus();
   void Form_Load();
+  // Opens `path` (empty: asks with the dialog), remembers it, updates the waiting list.
+  void runOpen(const std::string& path);
+  void fillRecentMenu();
+  void showWaiting();
+  void showReadout(QPoint position);
   QAction* addMenuItem(class QMenu* menu, const char* name, const QString& caption);
   QLabel* addLabel(QWidget* parent, const char* name, const QString& text, QRect geometry,
                    Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter);
@@ -128,10 +146,17 @@ class frmMain : public QMainWindow, public Host {
   QLabel* verdictLabel_ = nullptr;
   VerdictMarks* verdictMarks_ = nullptr;
   bool analysed_ = false;  // the picture shows a finished analysis
+  bool opening_ = false;   // an open is under way (its progress runs the event loop)
+  QStringList waiting_;
+  SpectrogramLayout pictureLayout_;
+  std::string openedPath_;
+  class CursorReadout* readout_ = nullptr;
+  QMenu* recentMenu_ = nullptr;
 
   QPointer<frmViewer> viewer_;
   QAction* mnuOpen_ = nullptr;
   QAction* mnuSave_ = nullptr;
+  QAction* mnuNext_ = nullptr;
   QAction* mnuExit_ = nullptr;
   QAction* mnuCutoff_ = nullptr;
   QAction* mnuVerdict_ = nullptr;

@@ -1,16 +1,23 @@
 #include "ui/frmViewer.h"
 
+#include <QAction>
 #include <QCoreApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QMimeData>
 #include <QProgressBar>
 #include <QScreen>
 #include <QWindow>
 
 #include "analysis/Spectrogram.h"
 #include "core/AppState.h"
+#include "export/PictureFile.h"
 #include "ui/PictureBox.h"
+#include "ui/SpectrogramView.h"
 #include "ui/StatusPanel.h"
+#include "ui/ViewerScales.h"
 
 namespace sonavue {
 namespace {
@@ -18,6 +25,14 @@ namespace {
 constexpr int kDesignWidth = 1595;
 constexpr int kDesignHeight = 516;
 constexpr int kFrameLength = 1024;
+
+QStringList localFiles(const QMimeData& data) {
+  QStringList files;
+  for (const QUrl& url : data.urls()) {
+    if (url.isLocalFile()) files << url.toLocalFile();
+  }
+  return files;
+}
 
 }  // namespace
 
@@ -27,29 +42,62 @@ frmViewer::frmViewer(QWidget* parent)
   setObjectName("frmViewer");
   setWindowTitle("Sonavue");
   setAttribute(Qt::WA_DeleteOnClose);
-  resize(kDesignWidth, kDesignHeight);
+  setAcceptDrops(true);
+  resize(kDesignWidth, kDesignHeight + kTimeScaleHeight);
   picture_ = new PictureBox(buffer_, this);
   picture_->setObjectName("Picture1");
   picture_->setBorder(kBorder);
   picture_->setGeometry(-8, 0, 1593, kDesignHeight);
+  view_ = new SpectrogramView(picture_);
+  view_->hide();
+  frequencyScale_ = new FrequencyScale(view_);
+  timeScale_ = new TimeScale(this);
+  timeScale_->setGeometry(0, kDesignHeight, width(), kTimeScaleHeight);
   statusPanel_ = new StatusPanel(this);
   statusPanel_->move(680, 224);
+  connect(view_, &SpectrogramView::viewChanged, this, &frmViewer::followView);
+
+  // The keys, shown in the menu the right mouse button opens.
+  setContextMenuPolicy(Qt::ActionsContextMenu);
+  connect(addKeyAction("actZoomIn", "Zoom In", QKeySequence(Qt::Key_Plus)), &QAction::triggered, this,
+          [this] { view_->zoomAt(1, view_->width() / 2); });
+  connect(addKeyAction("actZoomOut", "Zoom Out", QKeySequence(Qt::Key_Minus)), &QAction::triggered, this,
+          [this] { view_->zoomAt(-1, view_->width() / 2); });
+  connect(addKeyAction("actWholeFile", "Whole File", QKeySequence(Qt::Key_Home)), &QAction::triggered, this,
+          [this] { view_->zoomAt(-view_->level(), 0); });
+  logFrequency_ = addKeyAction("actLogFrequency", "Log Frequency Scale", QKeySequence(Qt::Key_L));
+  logFrequency_->setCheckable(true);
+  connect(logFrequency_, &QAction::toggled, view_, &SpectrogramView::setLogFrequency);
+  connect(addKeyAction("actCloseViewer", "Close", QKeySequence(Qt::Key_Escape)), &QAction::triggered, this,
+          &QWidget::close);
 }
 
-void frmViewer::paint(const AppState& state) {
+QAction* frmViewer::addKeyAction(const char* name, const QString& caption, const QKeySequence& key) {
+  auto* action = new QAction(caption, this);
+  action->setObjectName(name);
+  action->setShortcut(key);
+  addAction(action);
+  return action;
+}
+
+void frmViewer::paint(const AppState& state, const QString& fileName) {
   const QScreen* screen = QGuiApplication::primaryScreen();
   const QRect area = screen ? screen->geometry() : QRect(0, 0, kDesignWidth, 768);
+  setWindowTitle(fileName.isEmpty() ? QString("Sonavue") : "Sonavue - " + fileName);
+  view_->detachAudio();
+  view_->hide();
   show();
   yield();
   // The window with its frame is as wide as the screen: the frame the window
   // manager draws (known once shown) comes off the client area.
   const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
-  setFixedSize(area.width() - frame.left() - frame.right(), kDesignHeight);
+  setFixedSize(area.width() - frame.left() - frame.right(), kDesignHeight + kTimeScaleHeight);
   // The picture starts 8 pixels left of the client area and is 10 pixels wider than the window.
   picture_->setGeometry(-8, 0, width() + 10, kDesignHeight);
   const int innerWidth = picture_->width() - 2 * kBorder;
   picture_->resizePicture(innerWidth, kFrameLength / 2);
   picture_->setGeometry(-8, 0, width() + 10, kDesignHeight);
+  timeScale_->setGeometry(0, kDesignHeight, width(), kTimeScaleHeight);
   move(0, area.height() / 2 - height() / 2);
 
   statusPanel_->move(width() / 2 - statusPanel_->width() / 2, statusPanel_->y());
@@ -57,11 +105,37 @@ void frmViewer::paint(const AppState& state) {
   statusPanel_->statusText()->setText("Analyzing WAV file...");
   statusPanel_->raise();
   yield();
-  MkSpec(buffer_, kFrameLength, innerWidth, state.audio.samples, state.audio.samplecount, state.palette,
-         state.threading == 1, *this);
+  const SpectrogramLayout layout = MkSpec(buffer_, kFrameLength, innerWidth, state.audio.samples,
+                                          state.audio.samplecount, state.palette, state.threading == 1, *this);
   statusPanel_->statusText()->setText("Clearing Up...");
   yield();
   statusPanel_->hide();
+  // The first view is the picture just painted; zooming starts from it.
+  view_->setGeometry(kBorder, kBorder, innerWidth, kFrameLength / 2);
+  frequencyScale_->setGeometry(view_->rect());
+  view_->display(imageOf(buffer_), state.audio, state.palette, kFrameLength, layout.hop, layout.ncols);
+  view_->show();
+}
+
+void frmViewer::detachAudio() { view_->detachAudio(); }
+
+void frmViewer::followView() {
+  frequencyScale_->setAxis(view_->frequencyAxis());
+  logFrequency_->setChecked(view_->logFrequency());
+  // The picture's column 0 is two pixels (the border) right of its left edge, 8 left of the window's.
+  timeScale_->setAxis(view_->timeAxis(), picture_->x() + kBorder, view_->width());
+}
+
+void frmViewer::dragEnterEvent(QDragEnterEvent* event) {
+  if (!localFiles(*event->mimeData()).isEmpty()) event->acceptProposedAction();
+}
+
+void frmViewer::dropEvent(QDropEvent* event) {
+  const QStringList files = localFiles(*event->mimeData());
+  if (files.isEmpty()) return;
+  event->acceptProposedAction();
+  // After the drop has finished: the file manager waits for it, the open may take a while.
+  QMetaObject::invokeMethod(this, [this, files] { emit filesDropped(files); }, Qt::QueuedConnection);
 }
 
 void frmViewer::setprogress(int percent) { statusPanel_->progressBar()->setValue(percent); }

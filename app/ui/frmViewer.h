@@ -1,15 +1,22 @@
 #pragma once
 // The full-size viewer: a screen-wide spectrogram of the loaded audio at a
-// frame length of 1024, one column per pixel. Modeless; closing it discards it.
+// frame length of 1024, one column per pixel, as designed; over it a view that
+// zooms and scrolls, with time and frequency scales, a cursor readout and a
+// logarithmic frequency option. Modeless; closing it discards it.
 #include <QWidget>
 
 #include "core/Host.h"
 #include "platform/PictureBuffer.h"
 
+class QAction;
+
 namespace sonavue {
 
+class FrequencyScale;
 class PictureBox;
+class SpectrogramView;
 class StatusPanel;
+class TimeScale;
 struct AppState;
 
 class frmViewer : public QWidget, public SpectrogramWindow {
@@ -17,22 +24,45 @@ class frmViewer : public QWidget, public SpectrogramWindow {
  public:
   explicit frmViewer(QWidget* parent = nullptr);
 
-  // Places the window across the screen and paints the audio into it.
-  void paint(const AppState& state);
+  // Places the window across the screen and paints the audio into it; the
+  // file's name goes in the title.
+  void paint(const AppState& state, const QString& fileName = QString());
+  // The audio is about to be replaced: zoomed columns are no longer computed.
+  void detachAudio();
 
   PictureBox& picture() { return *picture_; }
   StatusPanel& statusPanel() { return *statusPanel_; }
+  SpectrogramView& view() { return *view_; }
+  TimeScale& timeScale() { return *timeScale_; }
+  FrequencyScale& frequencyScale() { return *frequencyScale_; }
   // Pixels of the picture's border on each side.
   static constexpr int kBorder = 2;
+  // The strip under the picture that holds the time scale.
+  static constexpr int kTimeScaleHeight = 22;
 
   void setprogress(int percent) override;
   void yield() override;
   void refreshpicture() override;
 
+ signals:
+  // Files dropped on the viewer, for the main window to open.
+  void filesDropped(const QStringList& files);
+
+ protected:
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
+
  private:
+  QAction* addKeyAction(const char* name, const QString& caption, const QKeySequence& key);
+  void followView();
+
   PictureBuffer buffer_;
   PictureBox* picture_;         // Picture1
   StatusPanel* statusPanel_;    // Frame3
+  SpectrogramView* view_;
+  FrequencyScale* frequencyScale_;
+  TimeScale* timeScale_;
+  QAction* logFrequency_ = nullptr;
 };
 
 }  // namespace sonavue

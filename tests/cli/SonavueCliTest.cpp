@@ -4,7 +4,10 @@
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
+#include <QImage>
+
 #include "analysis/BmpWriter.h"
+#include "export/PictureFile.h"
 #include "cli/CliOptions.h"
 #include "support/TempDir.h"
 #include "support/Tools.h"
@@ -71,7 +74,8 @@ TEST_F(SonavueCli, AFolderGivesOneLinePerFileAndABadFileDoesNotStopTheRest) {
 
 TEST_F(SonavueCli, TextReportAndPictures) {
   makeWav(dir / "one.wav", "1 pinknoise vol 0.5");
-  const CliRun text = runCli("--magdepth 1 --threading 1 --bmp " + quote(dir / "one.bmp") + " " + quote(dir / "one.wav"));
+  const CliRun text = runCli("--magdepth 1 --threading 1 --bmp " + quote(dir / "one.bmp") + " --png " +
+                             quote(dir / "one.png") + " " + quote(dir / "one.wav"));
   EXPECT_EQ(text.status, 0);
   ASSERT_GE(text.lines.size(), 6u);
   EXPECT_EQ(text.lines[0], "== " + (dir / "one.wav").string());
@@ -80,13 +84,20 @@ TEST_F(SonavueCli, TextReportAndPictures) {
   ASSERT_TRUE(picture);
   EXPECT_EQ(picture->width(), 800);
   EXPECT_EQ(picture->height(), 128);
+  // The PNG, written by Qt's image writer, holds the same pixels.
+  const Captured type = capture("file -b " + quote(dir / "one.png"));
+  ASSERT_FALSE(type.lines.empty());
+  EXPECT_TRUE(type.lines[0].starts_with("PNG image data, 800 x 128")) << type.lines[0];
+  const QImage png(QString::fromStdString((dir / "one.png").string()));
+  EXPECT_TRUE(png.convertToFormat(QImage::Format_RGB32) == imageOf(*picture));
 
   makeWav(dir / "two.wav", "1 sine 1000");
-  const CliRun several = runCli("--json --bmp " + quote(dir / "pictures") + " " + quote(dir / "one.wav") + " " +
-                             quote(dir / "two.wav"));
+  const CliRun several = runCli("-j 2 --json --bmp " + quote(dir / "pictures") + " --png " + quote(dir / "pngs") + " " +
+                                quote(dir / "one.wav") + " " + quote(dir / "two.wav"));
   EXPECT_EQ(several.status, 0);
   EXPECT_TRUE(decodeBmp24(readFile(dir / "pictures" / "one.wav.bmp")));
   EXPECT_TRUE(decodeBmp24(readFile(dir / "pictures" / "two.wav.bmp")));
+  EXPECT_FALSE(QImage(QString::fromStdString((dir / "pngs" / "two.wav.png").string())).isNull());
 }
 
 TEST_F(SonavueCli, CompressedFilesShowTheirEncoder) {

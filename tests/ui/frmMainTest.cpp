@@ -35,6 +35,7 @@
 #include "ui/VerdictMarks.h"
 #include "core/modMisc.h"
 #include "TextFits.h"
+#include "WindowFixture.h"
 #include "core/Messages.h"
 
 #include <sys/wait.h>
@@ -42,45 +43,8 @@
 
 namespace sonavue {
 
-class frmMainTest : public QObject {
+class frmMainTest : public test::WindowFixture {
   Q_OBJECT
-
-  std::unique_ptr<test::TempDir> dir_;
-  std::unique_ptr<Registry> registry_;
-
-  std::unique_ptr<frmMain> makeWindow(QStringList arguments = {}) {
-    auto window = std::make_unique<frmMain>(*registry_, std::move(arguments));
-    window->show();
-    return window;
-  }
-
-  static QRect geometryOf(QWidget& root, const char* name) {
-    auto* w = root.findChild<QWidget*>(name);
-    return w ? w->geometry() : QRect();
-  }
-
-  static QAction* action(QWidget& root, const char* name) { return root.findChild<QAction*>(name); }
-
-  // Runs `check` on the next modal dialog once it shows, then closes it with
-  // the button of that name (no button: `check` closes it).
-  static void onNextModal(std::function<void(QWidget&)> check, const char* button = "Command1") {
-    auto* poll = new QTimer();
-    QObject::connect(poll, &QTimer::timeout, [poll, check, button] {
-      QWidget* modal = QApplication::activeModalWidget();
-      if (!modal) return;
-      poll->stop();
-      poll->deleteLater();
-      check(*modal);
-      if (QApplication::activeModalWidget() != modal) return;
-      // Also when a check failed: the dialog must not stay open.
-      if (button) {
-        modal->findChild<QPushButton*>(button)->click();
-      } else if (auto* dialog = qobject_cast<QDialog*>(modal)) {
-        dialog->reject();
-      }
-    });
-    poll->start(5);
-  }
 
   // Windows made from now on see a classes root of their own (temporary data folders).
   void useClassesRoot() {
@@ -90,20 +54,8 @@ class frmMainTest : public QObject {
         std::make_unique<RegistryFileHive>(*dir_ / "settings.reg", "HKEY_CURRENT_USER"));
   }
 
-  std::unique_ptr<frmMain> openedWindow() {
-    auto w = makeWindow({QString::fromStdString(sample())});
-    [&] { QTRY_VERIFY(w->findChild<QLabel*>("Label17")->text().startsWith("Execution Time")); }();
-    return w;
-  }
-
-  static std::string sample() { return std::string(SONAVUE_SOURCE_DIR) + "/samples/lowpass-16k.wav"; }
-
  private slots:
-  void init() {
-    dir_ = std::make_unique<test::TempDir>();
-    registry_ = std::make_unique<HiveRegistry>(
-        std::make_unique<EmptyHive>(), std::make_unique<RegistryFileHive>(*dir_ / "settings.reg", "HKEY_CURRENT_USER"));
-  }
+  void init() { makeSettings(); }
 
   void layoutIsPixelExact() {
     auto w = makeWindow();
@@ -151,10 +103,11 @@ class frmMainTest : public QObject {
     auto w = makeWindow();
     QStringList captions;
     for (QAction* menu : w->menuBar()->actions()) {
-      captions << menu->text();
+      // The designed captions; "&" only marks the letter that Alt opens the menu with.
+      captions << QString(menu->text()).remove('&');
       for (QAction* item : menu->menu()->actions()) captions << (item->isSeparator() ? "-" : item->text());
     }
-    QCOMPARE(captions, QStringList({"File", "Open File", "Save Spectrogram", "-", "Exit", "Options",
+    QCOMPARE(captions, QStringList({"File", "Open File", "Save Spectrogram", "Next File", "Recent Files", "-", "Exit", "Options",
                                     "Show Frequency Cutoff", "Show verdict", "-", "Preferences", "Help", "Sonavue Help",
                                     "Sonavue Website", "-", "About Sonavue"}));
     QVERIFY(action(*w, "mnuOpen")->isEnabled());
@@ -584,7 +537,7 @@ class frmMainTest : public QObject {
       auto& files = dynamic_cast<QFileDialog&>(dialog);
       QCOMPARE(files.windowTitle(), QString("Save Spectrogram"));
       QCOMPARE(files.defaultSuffix(), QString("bmp"));
-      QCOMPARE(files.nameFilters(), QStringList({"Bitmap Files (*.bmp)", "All Files (*)"}));
+      QCOMPARE(files.nameFilters(), QStringList({"Bitmap Files (*.bmp)", "PNG Files (*.png)", "All Files (*)"}));
       files.selectFile(QString::fromStdString(target.string()));
       static_cast<QDialog&>(files).accept();
     }, nullptr);
