@@ -13,7 +13,7 @@ packages=(
   qt6-qpa-plugins fonts-dejavu-core
   # tests: reference encoders and decoders, an X server, the shared MIME database
   lame flac sox ffmpeg mpg123 xvfb xauth python3-mutagen shared-mime-info desktop-file-utils
-  libglib2.0-bin xdg-utils
+  libglib2.0-bin xdg-utils file
   # packaging and checking what gets installed
   dpkg-dev appstream
 )
