@@ -36,10 +36,11 @@ MaybeFailure rememberRecentFile(Registry& settings, const std::string& path) {
   files.erase(std::remove(files.begin(), files.end(), path), files.end());
   files.insert(files.begin(), path);
   files.resize(std::min(files.size(), kRecentFiles));
+  // Only the values that change are written (each write replaces the settings file).
   for (std::size_t i = 0; i < kRecentFiles; ++i) {
-    if (auto failure = modReg::savesettingstr(settings, valueName(i), i < files.size() ? files[i] : std::string())) {
-      return failure;
-    }
+    const std::string value = i < files.size() ? files[i] : std::string();
+    if (modReg::getsettingstr(settings, valueName(i)) == value) continue;
+    if (auto failure = modReg::savesettingstr(settings, valueName(i), value)) return failure;
   }
   return std::nullopt;
 }

@@ -33,8 +33,9 @@ SpectrogramView::SpectrogramView(QWidget* parent) : QWidget(parent) {
 
 SpectrogramView::~SpectrogramView() { stopWorkers(); }
 
-void SpectrogramView::display(const QImage& picture, const DecodedAudio& audio, const Palette& palette,
-                              std::int32_t frameLength, std::int32_t hop, std::int32_t columns) {
+void SpectrogramView::display(const QImage& picture, QColor background, const DecodedAudio& audio,
+                              const Palette& palette, std::int32_t frameLength, std::int32_t hop,
+                              std::int32_t columns) {
   stopWorkers();
   tiles_.clear();
   recentlyUsed_.clear();
@@ -45,7 +46,7 @@ void SpectrogramView::display(const QImage& picture, const DecodedAudio& audio, 
   frameLength_ = frameLength;
   hop_ = hop;
   columns_ = columns;
-  background_ = picture.isNull() ? QColor(Qt::black) : QColor(picture.pixel(picture.width() - 1, 0));
+  background_ = background;
   level_ = 0;
   wantedLevel_ = 0;
   firstColumn_ = 0;
@@ -92,7 +93,8 @@ TimeAxis SpectrogramView::timeAxis() const {
 }
 
 void SpectrogramView::zoomAt(int steps, int x) {
-  const int target = std::clamp(level_ + steps, 0, audio_ ? deepestLevel() : 0);
+  // Without the audio (another file is open) only the levels already seen remain: no further in.
+  const int target = std::clamp(level_ + steps, 0, audio_ ? deepestLevel() : level_);
   if (target == level_) return;
   // The column under the cursor stays under it.
   const double column = static_cast<double>(firstColumn_ + x) * std::pow(2.0, target - level_);

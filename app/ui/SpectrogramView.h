@@ -33,10 +33,10 @@ class SpectrogramView : public QWidget {
   explicit SpectrogramView(QWidget* parent);
   ~SpectrogramView() override;
 
-  // The designed picture (its image, as painted) and the audio it was painted from,
-  // with the picture's spacing; back to the first level.
-  void display(const QImage& picture, const DecodedAudio& audio, const Palette& palette, std::int32_t frameLength,
-            std::int32_t hop, std::int32_t columns);
+  // The designed picture (its image, as painted, and its background) and the
+  // audio it was painted from, with the picture's spacing; back to the first level.
+  void display(const QImage& picture, QColor background, const DecodedAudio& audio, const Palette& palette,
+               std::int32_t frameLength, std::int32_t hop, std::int32_t columns);
   // The audio is about to change: tiles stop, none are started again; what is finished stays.
   void detachAudio();
 

@@ -277,10 +277,14 @@ class WindowFeaturesTest : public test::WindowFixture {
     VERIFY_TEXTS_WHOLE(viewer);
 
     // Another file opened in the main window: the viewer stops computing and keeps what it shows.
+    const int level = view.level();
     w->openFiles({QString::fromStdString(sine("2k.wav", 2000, 2))});
     QTRY_VERIFY(analysed(*w));
     view.zoomAt(1, 0);
+    QCOMPARE(view.level(), level);
     QVERIFY(!view.busy());
+    view.zoomAt(-level, 0);
+    QCOMPARE(view.shownImage(), designed.copy(0, 0, view.width(), 512));
   }
 
   void theLogFrequencyScale() {
