@@ -58,35 +58,48 @@ class ProgressLine {
   std::chrono::steady_clock::time_point start_;
 };
 
-FileReport analyseHere(const std::string& file, AppState& state, TerminalHost& host, const CliOptions& options,
-                       bool several) {
-  host.cleardisplay();
-  state.cmdfile = file;
-  state.cancelflag = false;
-  const OpenOutcome outcome = openfile(state, host, OpenOptions{.rememberFolder = false, .verdict = options.verdict});
-  for (const auto& [format, path] : {std::pair{PictureFormat::Bmp, options.bmp}, std::pair{PictureFormat::Png, options.png}}) {
-    if (outcome.kind != OpenOutcome::Kind::Analysed || host.error || !path) continue;
-    const auto target = picturePathFor(*path, file, several, format);
-    if (const std::error_code ec = writePicture(target, state.picture, format)) {
-      host.showerror(describe(Problem::SaveFailed, target.string() + "#" + ec.message()));
-    }
+// Files analysed one after another in this process, with the settings read once.
+class Analyser {
+ public:
+  Analyser(const CliOptions& options, bool showProgress)
+      : options_(options), registry_(openUserRegistry()), state_(*registry_), host_(showProgress) {
+    startUp(state_);
+    if (options.threading) state_.threading = *options.threading;
+    if (options.magdepth) state_.magdepth = *options.magdepth;
   }
-  return makeReport(file, outcome, host, state);
-}
+
+  FileReport analyse(const std::string& file, bool several) {
+    host_.cleardisplay();
+    state_.cmdfile = file;
+    state_.cancelflag = false;
+    const OpenOutcome outcome =
+        openfile(state_, host_, OpenOptions{.rememberFolder = false, .verdict = options_.verdict});
+    for (const auto& [format, path] :
+         {std::pair{PictureFormat::Bmp, options_.bmp}, std::pair{PictureFormat::Png, options_.png}}) {
+      if (outcome.kind != OpenOutcome::Kind::Analysed || host_.error || !path) continue;
+      const auto target = picturePathFor(*path, file, several, format);
+      if (const std::error_code ec = writePicture(target, state_.picture, format)) {
+        host_.showerror(describe(Problem::SaveFailed, target.string() + "#" + ec.message()));
+      }
+    }
+    return makeReport(file, outcome, host_, state_);
+  }
+
+ private:
+  const CliOptions& options_;
+  std::unique_ptr<Registry> registry_;
+  AppState state_;
+  TerminalHost host_;
+};
 
 void runHere(const std::vector<std::string>& files, const CliOptions& options, bool showProgress,
              const ReportSink& deliver) {
-  const auto registry = openUserRegistry();
-  AppState state(*registry);
-  startUp(state);
-  if (options.threading) state.threading = *options.threading;
-  if (options.magdepth) state.magdepth = *options.magdepth;
   const bool several = files.size() > 1;
   // One file: its own progress bar; a batch: one line for the batch.
-  TerminalHost host(showProgress && !several);
+  Analyser analyser(options, showProgress && !several);
   ProgressLine progress(files.size(), showProgress && several);
   for (const std::string& file : files) {
-    FileReport report = analyseHere(file, state, host, options, several);
+    FileReport report = analyser.analyse(file, several);
     progress.erase();
     deliver(report);
     progress.fileDone();
@@ -120,7 +133,7 @@ class Worker {
     if (!child_) child_ = ChildProcess::start(argv_);
     if (!child_) return workerFailure(file, "no worker could be started");
     // The path as a JSON string: any character a file name may hold stays on one line.
-    if (!child_->writeLine(nlohmann::json(file).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace))) {
+    if (!child_->writeLine(jsonLine(file))) {
       return ended(file);
     }
     const auto deadline = std::chrono::steady_clock::now() + kWorkerTimeLimit;
@@ -204,17 +217,12 @@ void runBatch(const std::vector<std::string>& files, const CliOptions& options, 
 }
 
 void serveFiles(const CliOptions& options, std::istream& in, std::ostream& out) {
-  const auto registry = openUserRegistry();
-  AppState state(*registry);
-  startUp(state);
-  if (options.threading) state.threading = *options.threading;
-  if (options.magdepth) state.magdepth = *options.magdepth;
-  TerminalHost host(false);
+  Analyser analyser(options, false);
   for (std::string line; std::getline(in, line);) {
     const auto request = nlohmann::json::parse(line, nullptr, false);
     if (!request.is_string()) continue;
-    const FileReport report = analyseHere(request.get<std::string>(), state, host, options, true);
-    out << toJson(report).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
+    const FileReport report = analyser.analyse(request.get<std::string>(), true);
+    out << jsonLine(toJson(report)) << "\n";
     out.flush();
   }
 }

@@ -127,4 +127,8 @@ std::optional<FileReport> fromJson(const nlohmann::json& j) {
   return r;
 }
 
+std::string jsonLine(const nlohmann::json& value) {
+  return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
 }  // namespace sonavue

@@ -10,6 +10,8 @@ namespace sonavue {
 inline constexpr int kJsonSchema = 2;
 
 nlohmann::json toJson(const FileReport& report);
+// One line of JSON, invalid UTF-8 in names replaced rather than thrown on.
+std::string jsonLine(const nlohmann::json& value);
 // A report read back from toJson's object; nullopt for anything else.
 std::optional<FileReport> fromJson(const nlohmann::json& object);
 

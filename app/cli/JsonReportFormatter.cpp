@@ -5,7 +5,7 @@ namespace sonavue {
 
 void JsonReportFormatter::write(std::ostream& out, const FileReport& r) {
   // Header texts are UTF-8; a file name that is not is shown with replacement characters.
-  out << toJson(r).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
+  out << jsonLine(toJson(r)) << "\n";
 }
 
 }  // namespace sonavue

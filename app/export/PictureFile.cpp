@@ -16,14 +16,12 @@ PictureFormat pictureFormatOf(const std::filesystem::path& path) {
 
 std::string extensionOf(PictureFormat format) { return format == PictureFormat::Png ? "png" : "bmp"; }
 
-QImage imageOf(const PictureBuffer& picture) {
-  QImage image(picture.width(), picture.height(), QImage::Format_RGB32);
-  for (int y = 0; y < picture.height(); ++y) {
+QImage imageOf(const std::vector<Colour>& pixels, int width, int height) {
+  QImage image(width, height, QImage::Format_RGB32);
+  for (int y = 0; y < height; ++y) {
     auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-    for (int x = 0; x < picture.width(); ++x) {
-      const Colour c = picture.GetPixel(x, y);
-      line[x] = qRgb(static_cast<int>(redOf(c)), static_cast<int>(greenOf(c)), static_cast<int>(blueOf(c)));
-    }
+    const auto row = static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
+    for (int x = 0; x < width; ++x) line[x] = qtColour(pixels[row + static_cast<std::size_t>(x)]);
   }
   return image;
 }

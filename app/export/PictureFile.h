@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "platform/PictureBuffer.h"
 
@@ -19,8 +20,19 @@ PictureFormat pictureFormatOf(const std::filesystem::path& path);
 // "bmp" or "png".
 std::string extensionOf(PictureFormat format);
 
-// The picture as an image, pixel for pixel.
-QImage imageOf(const PictureBuffer& picture);
+// A picture colour as Qt's, and back.
+inline QRgb qtColour(Colour c) {
+  return qRgb(static_cast<int>(redOf(c)), static_cast<int>(greenOf(c)), static_cast<int>(blueOf(c)));
+}
+inline Colour colourOf(QRgb c) {
+  return rgb(static_cast<unsigned>(qRed(c)), static_cast<unsigned>(qGreen(c)), static_cast<unsigned>(qBlue(c)));
+}
+
+// Row-major colours as an image, pixel for pixel.
+QImage imageOf(const std::vector<Colour>& pixels, int width, int height);
+inline QImage imageOf(const PictureBuffer& picture) {
+  return imageOf(picture.pixels(), picture.width(), picture.height());
+}
 
 std::error_code writePicture(const std::filesystem::path& target, const PictureBuffer& picture, PictureFormat format);
 inline std::error_code writePicture(const std::filesystem::path& target, const PictureBuffer& picture) {

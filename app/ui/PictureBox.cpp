@@ -32,8 +32,7 @@ const QImage& PictureBox::image() {
 void PictureBox::paintEvent(QPaintEvent*) {
   const QImage& picture = image();
   QPainter painter(this);
-  painter.fillRect(rect(), QColor(static_cast<int>(redOf(buffer_.background())), static_cast<int>(greenOf(buffer_.background())),
-                                  static_cast<int>(blueOf(buffer_.background()))));
+  painter.fillRect(rect(), QColor(qtColour(buffer_.background())));
   painter.drawImage(border_, border_, picture);
   if (border_ > 0) {
     painter.setPen(palette().color(QPalette::Dark));

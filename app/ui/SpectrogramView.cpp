@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "export/PictureFile.h"
 #include "ui/CursorReadout.h"
 
 namespace sonavue {
@@ -15,10 +16,6 @@ namespace {
 
 constexpr int kDeepestLevel = 16;
 constexpr int kWheelStep = 120;  // one notch of a mouse wheel
-
-QRgb qtColour(Colour c) {
-  return qRgb(static_cast<int>(redOf(c)), static_cast<int>(greenOf(c)), static_cast<int>(blueOf(c)));
-}
 
 }  // namespace
 
@@ -186,7 +183,7 @@ std::optional<QRgb> SpectrogramView::pixelAt(QPoint p) const {
 
 QString SpectrogramView::readoutAt(QPoint p) const {
   std::optional<int> level;
-  if (const auto colour = pixelAt(p)) level = levelOf(palette_, rgb(qRed(*colour), qGreen(*colour), qBlue(*colour)));
+  if (const auto colour = pixelAt(p)) level = levelOf(palette_, colourOf(*colour));
   return QString::fromStdString(readoutText(timeAxis().secondsAt(p.x()), frequency_.hzAt(p.y()), level));
 }
 
@@ -215,22 +212,15 @@ void SpectrogramView::startTile(TileKey key) {
   const SampleVector* samples = &audio_->samples;
   const std::int64_t samplecount = audio_->samplecount;
   const std::uint64_t generation = generation_;
-  const Colour background = rgb(static_cast<unsigned>(background_.red()), static_cast<unsigned>(background_.green()),
-                                static_cast<unsigned>(background_.blue()));
+  const Colour background = colourOf(background_.rgb());
   const int rows = frameLength_ / 2;
   pool_.start([this, key, spacing, samples, samplecount, generation, background, rows, palette = palette_] {
     QImage tile;
     // A tile of a level no longer shown is left for when it is shown again.
     if (!stopping_ && wantedLevel_ == key.first) {
-      const std::vector<Colour> pixels =
-          paintColumns(*samples, samplecount, spacing, key.second * kTileColumns, kTileColumns, palette, background);
-      tile = QImage(kTileColumns, rows, QImage::Format_RGB32);
-      for (int y = 0; y < rows; ++y) {
-        auto* line = reinterpret_cast<QRgb*>(tile.scanLine(y));
-        for (int x = 0; x < kTileColumns; ++x) {
-          line[x] = qtColour(pixels[static_cast<std::size_t>(y) * kTileColumns + static_cast<std::size_t>(x)]);
-        }
-      }
+      tile = imageOf(
+          paintColumns(*samples, samplecount, spacing, key.second * kTileColumns, kTileColumns, palette, background),
+          kTileColumns, rows);
     }
     QMetaObject::invokeMethod(
         this, [this, key, generation, tile] { tileFinished(key, generation, tile); }, Qt::QueuedConnection);

@@ -11,6 +11,7 @@
 #include <cmath>
 
 #include "analysis/modBitmap.h"
+#include "export/PictureFile.h"
 #include "ui/TextFit.h"
 #include "ui/Version.h"
 #include "ui/WindowPlacement.h"
@@ -39,7 +40,7 @@ QPixmap sonavueLogo() {
       const int edge = 24 + static_cast<int>(6 * std::sin(x / 9.0));
       const int level = y < edge ? 20 + (x * 7 + y * 3) % 25 : 120 + (y * 97 + x * 31) % 110 - y / 2;
       const Colour c = palette[static_cast<std::size_t>(std::clamp(level, 0, 254))];
-      image.setPixel(x, y, qRgb(static_cast<int>(redOf(c)), static_cast<int>(greenOf(c)), static_cast<int>(blueOf(c))));
+      image.setPixel(x, y, qtColour(c));
     }
   }
   QPainter painter(&image);

@@ -113,10 +113,8 @@ void frmViewer::paint(const AppState& state, const QString& fileName) {
   // The first view is the picture just painted; zooming starts from it.
   view_->setGeometry(kBorder, kBorder, innerWidth, kFrameLength / 2);
   frequencyScale_->setGeometry(view_->rect());
-  const Colour background = buffer_.background();
-  view_->display(imageOf(buffer_), QColor(static_cast<int>(redOf(background)), static_cast<int>(greenOf(background)),
-                                          static_cast<int>(blueOf(background))),
-                 state.audio, state.palette, kFrameLength, layout.hop, layout.ncols);
+  view_->display(imageOf(buffer_), QColor(qtColour(buffer_.background())), state.audio, state.palette, kFrameLength,
+                 layout.hop, layout.ncols);
   view_->show();
 }
 

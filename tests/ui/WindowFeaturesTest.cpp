@@ -304,8 +304,7 @@ class WindowFeaturesTest : public test::WindowFixture {
     // The sine's bright row sits on the 1 kHz row, and reads 1 kHz.
     const QImage shown = view.shownImage();
     const auto levelAt = [&](int y) {
-      const QRgb c = shown.pixel(300, y);
-      return levelOf(w->state().palette, rgb(qRed(c), qGreen(c), qBlue(c))).value_or(-999);
+      return levelOf(w->state().palette, colourOf(shown.pixel(300, y))).value_or(-999);
     };
     int row = 0;
     for (int y = 0; y < shown.height(); ++y) row = levelAt(y) > levelAt(row) ? y : row;
