@@ -2,9 +2,11 @@
 # Makes a labelled set of files for the lossy-origin verdict and reports how
 # often `sonavue-cli --verdict` names them right:
 #   scripts/verdict-set.sh [FOLDER] [SECONDS]     (default: a new temporary folder, 20 s per file)
-# Each file's name starts with what it is: L lossless, Y lossy, U upsampled, I
-# material with too little above 10 kHz to tell, where "inconclusive" and the
-# truth (lossy for what went through an encoder) both count as right.
+# Each file's name starts with what it is: L lossless, Y lossy, U upsampled, Z
+# decoded from an encoder that keeps the full band (lame -V0: lossy or lossless
+# both count as right), I material with too little in the high band to tell,
+# where "inconclusive" and the truth (lossy for what went through an encoder)
+# both count as right. A 96 kHz file made from an MP3 may be called upsampled.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 out=${1:-$(mktemp -d)}
@@ -28,16 +30,18 @@ sox -R -r 44100 -c 2 -n -b 16 "$w/pluck.wav" synth "$seconds" pluck 220 pluck 33
 for s in pink white gentle twopole tremolo quietpart; do
   flac -s -f -o "$out/L-$s.flac" "$w/$s.wav"
   sox "$w/$s.wav" -r 96000 -b 24 "$w/$s-96k.wav" && flac -s -f -o "$out/U-$s-96k.flac" "$w/$s-96k.wav"
-  prefix=Y
   for lame in "-b 128" "-b 192" "-b 320" "-V0" "-V2" "-V5"; do
     tag=$(tr -d ' -' <<<"$lame")
+    prefix=Y; [ "$tag" = V0 ] && prefix=Z
     lame --quiet $lame "$w/$s.wav" "$w/$s-$tag.mp3"
     ffmpeg -v error -y -i "$w/$s-$tag.mp3" "$out/$prefix-$s-mp3$tag.flac"
   done
+  # A fake hi-res file: a decoded MP3 resampled to 96 kHz.
+  ffmpeg -v error -y -i "$w/$s-V2.mp3" -ar 96000 "$out/Y-$s-mp3V2-96k.flac"
   for codec in aac libvorbis libopus; do
     ext=m4a; [ $codec = libvorbis ] && ext=ogg; [ $codec = libopus ] && ext=opus
     ffmpeg -v error -y -i "$w/$s.wav" -c:a $codec "$w/$s-$codec.$ext"
-    ffmpeg -v error -y -i "$w/$s-$codec.$ext" "$out/$prefix-$s-$codec.wav"
+    ffmpeg -v error -y -i "$w/$s-$codec.$ext" "$out/Y-$s-$codec.wav"
   done
 done
 for s in bursts pluck; do
@@ -51,7 +55,9 @@ awk -F, 'NR > 1 {
     n = split($1, parts, "/"); name = parts[n]; want = substr(name, 1, 1)
     got = ($4 == "lossless") ? "L" : ($4 == "lossy") ? "Y" : ($4 == "upsampled") ? "U" : "I"
     truth = (name ~ /mp3|aac|vorbis|opus/) ? "Y" : "L"
-    total++; if (got == want || (want == "I" && got == truth)) right++; else printf "wrong: %s -> %s (%s Hz, %s)\n", name, $4, $6, $7
+    ok = got == want || (want == "I" && got == truth) || (want == "Z" && (got == "Y" || got == "L")) ||
+         (want == "Y" && name ~ /96k/ && got == "U")
+    total++; if (ok) right++; else printf "wrong: %s -> %s (%s Hz, %s)\n", name, $4, $6, $7
     if (want != "Y" && got == "Y" && truth != "Y") falseLossy++
   }
   END { printf "%d of %d right (%.1f %%), %d lossless files called lossy\n", right, total, 100 * right / total, falseLossy }' \

@@ -1,6 +1,7 @@
 #include "analysis/SegmentSpectrum.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numeric>
 
@@ -10,12 +11,21 @@ namespace sonavue {
 namespace {
 
 constexpr std::int32_t kFftSize = 4096;
-constexpr double kFloorDb = -140;     // no bin reads lower
-constexpr double kSilentDb = -90;     // a segment whose loudest band is below this has nothing to judge
-constexpr double kSmoothHz = 100;     // levels are averaged over this band before the search
-constexpr double kSideHz = 400;       // the bands compared on either side of a candidate edge
+constexpr double kFloorDb = -250;        // exact zeros read as this
+constexpr double kSmoothHz = 100;        // levels are averaged over this band before the search
+constexpr double kSideHz = 400;          // the bands compared on either side of a candidate edge
+constexpr double kWideSideHz = 1250;     // the same for a fall into nothing
+constexpr double kStepDb = 15;           // a wall falls at least this much across the two bands ...
+constexpr double kClearDb = 20;          // ... and nothing above it comes back within this of the content
+constexpr double kBelowRecordingDb = 20; // this far below the 16-bit floor, nothing was ever recorded
+constexpr double kContentDb = 10;        // a band holds content this far above the floor it is judged against
+constexpr double kBroadbandHz = 3000;    // the band below an edge that must be broadband
+constexpr int kSubBands = 8;             // ... cut into this many; content in 6 of them is broadband
+constexpr int kLitSubBands = 6;
+constexpr double kToneDb = 30;           // a part lit only by a tone's leakage is this far below the tone
 
 double meanOf(const std::vector<double>& v, std::size_t from, std::size_t to) {
+  to = std::min(to, v.size());
   if (to <= from) return kFloorDb;
   return std::accumulate(v.begin() + static_cast<std::ptrdiff_t>(from), v.begin() + static_cast<std::ptrdiff_t>(to), 0.0) /
          static_cast<double>(to - from);
@@ -33,6 +43,44 @@ std::vector<double> smoothed(const std::vector<double>& v, std::size_t half) {
   return out;
 }
 
+// The 90th percentile of the levels in [from, to): the highest the level rises
+// there, without a stray tone deciding.
+double ceilingOf(const std::vector<double>& v, std::size_t from, std::size_t to) {
+  to = std::min(to, v.size());
+  if (to <= from) return kFloorDb;
+  std::vector<double> part(v.begin() + static_cast<std::ptrdiff_t>(from), v.begin() + static_cast<std::ptrdiff_t>(to));
+  const auto at = part.begin() + static_cast<std::ptrdiff_t>(part.size() * 9 / 10);
+  std::nth_element(part.begin(), at, part.end());
+  return *at;
+}
+
+// The share of frames whose spectrum has content in at least 6 of 8 parts of
+// [from, to), each above `thresholdDb` and within 30 dB of the frame's loudest
+// part: music and noise do, one tone or a sweep never does (its leakage into
+// the parts beside it lies further down), however its mean over the frames looks.
+double broadbandShare(const SegmentSpectrum& s, std::size_t from, std::size_t to, double thresholdDb) {
+  const std::size_t bins = s.levelDb.size();
+  to = std::min(to, bins);
+  const std::size_t frames = s.frameCount();
+  if (frames == 0 || to <= from || to - from < kSubBands) return 0;
+  const double threshold = std::pow(10.0, thresholdDb / 10);
+  const std::size_t width = (to - from) / kSubBands;
+  const double toneRatio = std::pow(10.0, -kToneDb / 10);
+  std::size_t broadband = 0;
+  for (std::size_t f = 0; f < frames; ++f) {
+    const float* power = s.framePower.data() + f * bins;
+    std::array<double, kSubBands> part{};
+    for (int b = 0; b < kSubBands; ++b) {
+      const std::size_t a = from + static_cast<std::size_t>(b) * width;
+      for (std::size_t k = a; k < a + width; ++k) part[static_cast<std::size_t>(b)] += power[k];
+    }
+    const double loudest = *std::max_element(part.begin(), part.end());
+    const double least = std::max(threshold * static_cast<double>(width), loudest * toneRatio);
+    if (std::count_if(part.begin(), part.end(), [&](double p) { return p >= least; }) >= kLitSubBands) ++broadband;
+  }
+  return static_cast<double>(broadband) / static_cast<double>(frames);
+}
+
 }  // namespace
 
 SegmentSpectrum segmentSpectrum(const SampleVector& samples, std::int64_t begin, std::int64_t end, double samplerate,
@@ -40,7 +88,6 @@ SegmentSpectrum segmentSpectrum(const SampleVector& samples, std::int64_t begin,
   SegmentSpectrum spectrum;
   spectrum.binHz = samplerate / kFftSize;
   const auto n = static_cast<std::size_t>(kFftSize);
-  std::vector<double> power(n / 2, 0.0);
   end = std::min<std::int64_t>(end, static_cast<std::int64_t>(samples.size()));
   const std::int64_t room = end - begin - kFftSize;
   if (room < 0 || frames <= 0) {
@@ -53,7 +100,9 @@ SegmentSpectrum segmentSpectrum(const SampleVector& samples, std::int64_t begin,
   std::vector<double> re(n);
   std::vector<double> im(n);
   std::vector<double> mag(n / 2);
+  std::vector<double> power(n / 2, 0.0);
   const int count = room == 0 ? 1 : frames;
+  spectrum.framePower.resize(static_cast<std::size_t>(count) * (n / 2));
   for (int f = 0; f < count; ++f) {
     const std::int64_t start = begin + (count == 1 ? 0 : room * f / (count - 1));
     for (std::size_t i = 0; i < n; ++i) {
@@ -62,7 +111,12 @@ SegmentSpectrum segmentSpectrum(const SampleVector& samples, std::int64_t begin,
     }
     fft(re, im, kFftSize, true, tables);
     magspec(re, im, kFftSize, 0.5, mag);
-    for (std::size_t k = 0; k < n / 2; ++k) power[k] += mag[k] * mag[k];
+    float* row = spectrum.framePower.data() + static_cast<std::size_t>(f) * (n / 2);
+    for (std::size_t k = 0; k < n / 2; ++k) {
+      const double p = mag[k] * mag[k];
+      power[k] += p;
+      row[k] = static_cast<float>(p);
+    }
   }
   spectrum.levelDb.resize(n / 2);
   for (std::size_t k = 0; k < n / 2; ++k) {
@@ -72,51 +126,82 @@ SegmentSpectrum segmentSpectrum(const SampleVector& samples, std::int64_t begin,
   return spectrum;
 }
 
-Edge findEdge(const SegmentSpectrum& spectrum, double fromHz) {
+double quantisationFloorDb(int bits) {
+  // Rounding noise has the power step^2 / 12; a Hann-windowed, 1/N-scaled
+  // transform read by magspec puts 3 sigma^2 / N of it in each bin.
+  const double step = std::ldexp(1.0, 1 - std::max(bits, 8));
+  return 10 * std::log10(3 * step * step / 12 / kFftSize);
+}
+
+Edge findEdge(const SegmentSpectrum& spectrum, const EdgeSearch& search) {
   Edge edge;
   const std::vector<double>& raw = spectrum.levelDb;
+  edge.cutoffHz = search.toHz;
   if (raw.empty() || spectrum.binHz <= 0) {
     edge.silent = true;
     return edge;
   }
-  const double nyquist = spectrum.binHz * static_cast<double>(raw.size());
-  edge.cutoffHz = nyquist;
-  const auto bins = [&](double hz) { return static_cast<std::size_t>(std::max(1.0, std::round(hz / spectrum.binHz))); };
+  const auto bins = [&](double hz) {
+    return std::min(raw.size(), static_cast<std::size_t>(std::max(1.0, std::round(hz / spectrum.binHz))));
+  };
   const std::vector<double> level = smoothed(raw, bins(kSmoothHz) / 2);
-  if (*std::max_element(level.begin(), level.end()) < kSilentDb) {
+  const double floor = search.quantisationDb;
+  if (*std::max_element(level.begin(), level.end()) < floor + kContentDb) {
     edge.silent = true;
     return edge;
   }
+  const std::size_t top = bins(search.toHz);
+  const std::size_t topFrom = bins(search.topFromHz);
+  const std::size_t topTo = bins(search.topToHz);
+  edge.topDb = meanOf(level, topFrom, topTo);
+  edge.topBroadband = broadbandShare(spectrum, topFrom, topTo, floor + kContentDb);
+
   const std::size_t side = bins(kSideHz);
-  const std::size_t first = std::max(bins(fromHz), side);
-  if (first + side >= level.size()) return edge;
-  // The sharpest fall: the largest difference between the bands below and above.
-  std::size_t best = 0;
-  double bestDrop = 0;
-  for (std::size_t k = first; k + side <= level.size(); ++k) {
+  const std::size_t wide = bins(kWideSideHz);
+  const double nothingRecorded = quantisationFloorDb(16) - kBelowRecordingDb;
+  // The lowest wall: scanning up, the first fall that nothing above rises back from.
+  std::size_t found = 0;
+  for (std::size_t k = std::max(bins(search.fromHz), side); k + side <= top; ++k) {
     const double below = meanOf(level, k - side, k);
-    const double above = meanOf(level, k, std::min(level.size(), k + side));
-    if (below - above > bestDrop) {
-      bestDrop = below - above;
-      best = k;
+    if (below < floor + kContentDb) continue;
+    const bool steep = below - meanOf(level, k, k + side) >= kStepDb;
+    const bool fallsWide = k >= wide && meanOf(level, k - wide, k) - meanOf(level, k, k + wide) >= kStepDb;
+    if (!steep && !fallsWide) continue;
+    const double ceiling = ceilingOf(level, k + side / 2, top);
+    if (below - ceiling < kClearDb) continue;
+    if (!steep && ceiling > nothingRecorded) continue;
+    // Settle on the sharpest point of this fall.
+    found = k;
+    double sharpest = below - meanOf(level, k, k + side);
+    const std::size_t reach = steep ? 2 * side : 2 * wide;
+    for (std::size_t j = k + 1; j < std::min(top, k + reach) && j + side <= raw.size(); ++j) {
+      const double step = meanOf(level, j - side, j) - meanOf(level, j, j + side);
+      if (step > sharpest) {
+        sharpest = step;
+        found = j;
+      }
     }
+    break;
   }
-  if (best == 0) return edge;
-  const double hi = meanOf(level, best - side, best);
-  // Above the edge: the floor as far as it goes (the median, so that a stray tone does not lift it).
-  std::vector<double> rest(level.begin() + static_cast<std::ptrdiff_t>(best), level.end());
-  std::nth_element(rest.begin(), rest.begin() + static_cast<std::ptrdiff_t>(rest.size() / 2), rest.end());
-  const double lo = std::min(rest[rest.size() / 2], meanOf(level, best, std::min(level.size(), best + side)));
+  if (found == 0) {
+    edge.contentDb = edge.topDb;
+    return edge;
+  }
+  const double hi = meanOf(level, found - side, found);
+  const double lo = ceilingOf(level, found + side / 2, top);
   const double drop = hi - lo;
-  // The band over which it falls from 90 % to 10 % of the drop.
-  std::size_t start = best;
+  std::size_t start = found;
   while (start > 0 && level[start - 1] < lo + 0.9 * drop) --start;
-  std::size_t stop = best;
+  std::size_t stop = found;
   while (stop + 1 < level.size() && level[stop] > lo + 0.1 * drop) ++stop;
-  edge.cutoffHz = static_cast<double>(best) * spectrum.binHz;
+  edge.wall = true;
+  edge.cutoffHz = static_cast<double>(found) * spectrum.binHz;
   edge.dropDb = drop;
   edge.widthHz = static_cast<double>(stop - start) * spectrum.binHz;
   edge.contentDb = hi;
+  edge.floorDb = lo;
+  const std::size_t broadFrom = found > bins(kBroadbandHz) ? found - bins(kBroadbandHz) : 0;
+  edge.broadband = broadbandShare(spectrum, broadFrom, found, lo + kContentDb);
   return edge;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// The average spectrum of a stretch of the decoded audio, on a finer grid than
-// the picture's (4096 points), and where in it the content ends.
+// The spectrum of a stretch of the decoded audio on a finer grid than the
+// picture's (4096 points), and where in it the content ends.
 #include <cstdint>
 #include <vector>
 
@@ -10,23 +10,45 @@ namespace sonavue {
 
 struct SegmentSpectrum {
   double binHz = 0;
-  std::vector<double> levelDb;  // mean power of each bin, dB re full scale
+  std::vector<double> levelDb;  // mean power of each bin over the frames, dB re full scale
+  // Each frame's power per bin, frame after frame (levelDb.size() values each):
+  // whether content is broadband or one tone shows frame by frame, not in the mean.
+  std::vector<float> framePower;
+  std::size_t frameCount() const { return levelDb.empty() ? 0 : framePower.size() / levelDb.size(); }
 };
 
 // Up to `frames` Hann-windowed frames spread evenly over [begin, end).
 SegmentSpectrum segmentSpectrum(const SampleVector& samples, std::int64_t begin, std::int64_t end, double samplerate,
                                 int frames);
 
-// Where the content ends and how: the frequency of the sharpest fall above
-// `from` Hz, how far it falls, over how wide a band (10 % to 90 % of the fall),
-// and whether anything rises again above it.
+// The level of the rounding noise of `bits`-bit samples in one bin of that
+// spectrum: nothing recorded lies below it, and a real recording has a noise
+// floor of its own above it.
+double quantisationFloorDb(int bits);
+
+// Where the content ends and how. A wall is a fall of at least 15 dB within a
+// few hundred Hz (within 2.5 kHz when what lies above is far below any
+// recording's noise floor) after which nothing rises back: the level stays at
+// least 20 dB below the content anywhere above it.
 struct Edge {
-  bool silent = false;   // nothing to judge
-  double cutoffHz = 0;   // the Nyquist frequency when nothing falls
-  double dropDb = 0;
-  double widthHz = 0;
-  double contentDb = 0;  // the level just below the edge
+  bool silent = false;      // nothing above the quantisation floor
+  bool wall = false;
+  double cutoffHz = 0;      // the wall; without one, the top of the searched band
+  double dropDb = 0;        // content just below the edge over the floor above it
+  double widthHz = 0;       // the band over which it falls from 90 % to 10 % of that
+  double contentDb = 0;     // the level just below the edge
+  double floorDb = 0;       // the highest the level rises above the edge (its 90th percentile)
+  double broadband = 0;     // the share of frames with content across the band just below the edge
+  double topDb = 0;         // the level in the band at the top, where a full-band recording has content
+  double topBroadband = 0;  // the share of frames with content across that band
 };
-Edge findEdge(const SegmentSpectrum& spectrum, double fromHz);
+struct EdgeSearch {
+  double fromHz = 2000;       // the lowest edge looked for
+  double toHz = 0;            // the highest (0.49 of the rate)
+  double topFromHz = 0;       // the band at the top
+  double topToHz = 0;
+  double quantisationDb = 0;  // the file's own floor
+};
+Edge findEdge(const SegmentSpectrum& spectrum, const EdgeSearch& search);
 
 }  // namespace sonavue

@@ -1,9 +1,10 @@
 #pragma once
 // Whether a file's content went through a lossy encoder: the file is cut into
-// segments, each segment's spectrum says where its content ends and how
-// (a lossy encoder's lowpass is a brick wall, a recording rolls off gently),
-// and the segments vote, so that a quiet intro or a single loud bar does not
-// decide. Computed from the decoded audio already in memory.
+// segments, each segment's spectrum says where its content ends and how (a
+// lossy encoder's lowpass is a wall with nothing above it, a recording has
+// content or its own noise to the top), and the segments weigh in by how much
+// they can show, so that a quiet intro or a single loud bar does not decide.
+// Computed from the decoded audio already in memory.
 #include "core/DecodedAudio.h"
 #include "core/FileInfo.h"
 #include "core/Formats.h"
@@ -11,8 +12,9 @@
 
 namespace sonavue {
 
-// `reader` and `info` add the MP3 cross-check: a LAME tag's lowpass far above
-// where the content ends means the MP3 was made from lossy material.
+// `reader` and `info` say what the file itself is: a lossy format names its
+// own codec, and an MP3's LAME tag adds the cross-check (a lowpass far above
+// where the content ends means it was made from lossy material).
 Verdict judge(const DecodedAudio& audio, HeaderReader reader, const FileInfo& info);
 
 }  // namespace sonavue

@@ -15,7 +15,8 @@ nlohmann::json verdictJson(const Verdict& v) {
                         {"cutoffhz", s.cutoffHz},
                         {"drop_db", s.dropDb},
                         {"width_hz", s.widthHz},
-                        {"agrees", s.agrees}});
+                        {"agrees", s.agrees},
+                        {"weight", s.weight}});
   }
   return {{"class", verdictName(v.kind)}, {"confidence", v.confidence}, {"cutoffhz", v.cutoffHz},
           {"drop_db", v.dropDb},          {"width_hz", v.widthHz},      {"source", v.source},
@@ -33,7 +34,7 @@ Verdict verdictFrom(const nlohmann::json& j) {
   for (const auto& s : j.value("segments", nlohmann::json::array())) {
     v.segments.push_back({s.value("start_s", 0.0), s.value("end_s", 0.0), s.value("voted", false),
                           s.value("brickwall", false), s.value("cutoffhz", 0.0), s.value("drop_db", 0.0),
-                          s.value("width_hz", 0.0), s.value("agrees", false)});
+                          s.value("width_hz", 0.0), s.value("agrees", false), s.value("weight", 0.0)});
   }
   v.reasons = j.value("reasons", std::vector<std::string>{});
   return v;

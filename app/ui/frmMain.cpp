@@ -52,6 +52,7 @@ constexpr int kAxisLabelRoom = 46;    // the frequency axis labels, left of the 
 constexpr int kGraphLabelRoom = 56;   // the graph's range labels, beside "Frequency Range"
 constexpr int kDurationRoom = 120;    // the duration, leftwards from the picture's right end
 constexpr int kVitalsRoom = 385;      // the vitals box's lines and the timing line, to the frame's edge
+constexpr int kVerdictRoom = 700;     // the verdict, centred between the two time labels
 // The longest vitals list (an MP3 with its LAME tag) shows without scrolling.
 constexpr int kVitalsLines = 10;
 constexpr int kVitalsDesignedWidth = 321;
@@ -461,7 +462,7 @@ void frmMain::mnuVerdict_Click() {
 
 void frmMain::showverdict(const Verdict& verdict) {
   const QString headline = "Verdict: " + QString::fromStdString(verdictHeadline(verdict));
-  setElidedText(*verdictLabel_, headline);
+  setFittedText(*verdictLabel_, headline, Anchor::Centre, kVerdictRoom);
   QStringList reasons;
   for (const std::string& reason : verdict.reasons) reasons << QString::fromStdString(reason);
   verdictLabel_->setToolTip(headline + "\n" + reasons.join('\n'));

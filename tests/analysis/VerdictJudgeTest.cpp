@@ -14,8 +14,9 @@ namespace {
 
 using Shape = std::function<double(double hz)>;
 
-// `seconds` of noise whose amplitude at each frequency is `shape(hz)`, peaking near -6 dB.
-SampleVector shapedNoise(double seconds, int rate, const Shape& shape, unsigned seed = 1) {
+// `seconds` of noise whose amplitude at each frequency is `shape(hz)`, peaking
+// near -6 dB, rounded to `bits` bits.
+SampleVector shapedNoise(double seconds, int rate, const Shape& shape, unsigned seed = 1, int bits = 16) {
   const auto frames = static_cast<std::size_t>(seconds * rate);
   std::int32_t n = 1;
   while (static_cast<std::size_t>(n) < frames) n *= 2;
@@ -35,18 +36,19 @@ SampleVector shapedNoise(double seconds, int rate, const Shape& shape, unsigned 
   fft(re, im, n, false);
   double peak = 0;
   for (std::size_t i = 0; i < frames; ++i) peak = std::max(peak, std::fabs(re[i]));
+  const double full = std::ldexp(1.0, bits - 1);
   SampleVector samples(frames);
-  for (std::size_t i = 0; i < frames; ++i) samples[i] = peak > 0 ? std::round(re[i] / peak * 0.5 * 32767) / 32767 : 0;
+  for (std::size_t i = 0; i < frames; ++i) samples[i] = peak > 0 ? std::round(re[i] / peak * 0.5 * full) / full : 0;
   return samples;
 }
 
-DecodedAudio audioOf(SampleVector samples, int rate) {
+DecodedAudio audioOf(SampleVector samples, int rate, int bits = 16) {
   DecodedAudio audio;
   audio.samplecount = static_cast<std::int64_t>(samples.size());
   audio.samples = std::move(samples);
   audio.samplerate = rate;
   audio.channels = 1;
-  audio.bitspersample = 16;
+  audio.bitspersample = bits;
   return audio;
 }
 
@@ -61,9 +63,9 @@ Shape cutAt(double hz) {
 const Shape kFullBand = [](double f) { return 1 / std::sqrt(f); };
 
 TEST(VerdictJudge, ABrickWallBelow20kIsLossyWithItsLikelySource) {
-  for (const auto& [cutoff, source] : {std::pair{16000.0, "MP3 128 kbps or similar"},
-                                       std::pair{18500.0, "MP3 160-224 kbps or similar"},
-                                       std::pair{19800.0, "MP3 256-320 kbps or VBR V0"}}) {
+  for (const auto& [cutoff, source] : {std::pair{16000.0, "an MP3 around 128 kbps, or AAC/Vorbis at a similar rate"},
+                                       std::pair{18500.0, "an MP3 around 160 kbps, or AAC/Vorbis at a similar rate"},
+                                       std::pair{19800.0, "an MP3 at 256-320 kbps, Opus, or AAC/Vorbis at a high rate"}}) {
     const Verdict v = judgeOf(noise(20, 44100, cutAt(cutoff)));
     EXPECT_EQ(v.kind, VerdictClass::Lossy) << cutoff;
     EXPECT_NEAR(v.cutoffHz, cutoff, 150);
@@ -85,30 +87,62 @@ TEST(VerdictJudge, FullBandNaturalRollOffsAndAResamplersWallAreLossless) {
     EXPECT_EQ(v.kind, VerdictClass::Lossless) << (v.reasons.empty() ? "" : v.reasons[0]);
     EXPECT_TRUE(v.source.empty());
   }
-  // A steep filter at 21 kHz is a resampler's or a converter's, above every lossy encoder's lowpass.
+  // A steep filter at 21 kHz is a resampler's or a converter's, above the lowpass of lossy encoders.
   const Verdict resampled = judgeOf(noise(12, 44100, cutAt(21000)));
   EXPECT_EQ(resampled.kind, VerdictClass::Lossless);
-  EXPECT_TRUE(resampled.reasons[0].ends_with("above any lossy encoder's lowpass")) << resampled.reasons[0];
+  EXPECT_EQ(resampled.reasons[0], "4 of 4 segments have content up to 21.0 kHz with no lowpass below it");
 }
 
 TEST(VerdictJudge, HighRateContentEndingAtCdBandwidthIsUpsampled) {
   EXPECT_EQ(judgeOf(noise(8, 96000, cutAt(21800))).kind, VerdictClass::Upsampled);
   EXPECT_EQ(judgeOf(noise(8, 88200, cutAt(21800))).kind, VerdictClass::Upsampled);
   EXPECT_EQ(judgeOf(noise(8, 96000, kFullBand)).kind, VerdictClass::Lossless);
-  // A high-rate file made from a lossy one is lossy first of all.
+  // A high-rate file made from a lossy one is lossy first of all, whatever its floor.
   EXPECT_EQ(judgeOf(noise(8, 96000, cutAt(16000))).kind, VerdictClass::Lossy);
+  const Verdict fake = judgeOf(audioOf(shapedNoise(8, 96000, cutAt(19000), 1, 24), 96000, 24));
+  EXPECT_EQ(fake.kind, VerdictClass::Lossy);
+  EXPECT_EQ(fake.reasons.back(), "a lossy encoder's lowpass in a file of 48.0 kHz bandwidth: the lossy audio was resampled afterwards");
 }
 
 TEST(VerdictJudge, WhatCannotTellIsInconclusive) {
-  const Verdict tooShort = judgeOf(noise(0.5, 44100, cutAt(16000)));
+  const Verdict tooShort = judgeOf(noise(0.4, 44100, cutAt(16000)));
   EXPECT_EQ(tooShort.kind, VerdictClass::Inconclusive);
   EXPECT_EQ(tooShort.reasons, std::vector<std::string>{"too short to judge"});
   EXPECT_EQ(judgeOf(audioOf(SampleVector(44100 * 5, 0.0), 44100)).kind, VerdictClass::Inconclusive);
-  // Content that ends below 10 kHz cannot tell an encoder's lowpass from the music.
-  const Verdict dull = judgeOf(noise(10, 44100, cutAt(5000)));
+  // Content that fades into the floor gently, long before the top, shows no lowpass either way.
+  const Verdict dull = judgeOf(noise(10, 44100, [](double f) { return std::pow(f / 100, -3.0); }));
   EXPECT_EQ(dull.kind, VerdictClass::Inconclusive);
   EXPECT_EQ(dull.confidence, 0.0);
   EXPECT_TRUE(judgeOf(DecodedAudio{}).segments.empty());
+}
+
+TEST(VerdictJudge, ShortFilesAndTonesAreNeverLossyOnOneSegmentsWord) {
+  // A 1.5 s chirp and a 10 s sweep end wherever the sweep ends: no encoder's lowpass.
+  for (const double seconds : {1.5, 10.0}) {
+    const int rate = 44100;
+    SampleVector sweep(static_cast<std::size_t>(seconds * rate));
+    double phase = 0;
+    for (std::size_t i = 0; i < sweep.size(); ++i) {
+      phase += kTwoPi * (100 + 19900 * static_cast<double>(i) / static_cast<double>(sweep.size())) / rate;
+      sweep[i] = std::round(0.5 * std::sin(phase) * 32767) / 32767;
+    }
+    EXPECT_EQ(judgeOf(audioOf(std::move(sweep), rate)).kind, VerdictClass::Inconclusive) << seconds;
+  }
+  // Under 3 s, a lowpass takes several agreeing segments; full-band content alone says nothing.
+  EXPECT_EQ(judgeOf(noise(2, 44100, cutAt(16000))).kind, VerdictClass::Lossy);
+  EXPECT_EQ(judgeOf(noise(1, 44100, cutAt(16000))).kind, VerdictClass::Inconclusive);
+  EXPECT_EQ(judgeOf(noise(2, 44100, kFullBand)).kind, VerdictClass::Inconclusive);
+}
+
+TEST(VerdictJudge, WallsAtAnyRateAndAFallIntoNothing) {
+  EXPECT_EQ(judgeOf(noise(10, 44100, cutAt(8000))).kind, VerdictClass::Lossy);
+  const Verdict low = judgeOf(noise(10, 22050, cutAt(8000)));
+  EXPECT_EQ(low.kind, VerdictClass::Lossy);
+  EXPECT_NEAR(low.cutoffHz, 8000, 150);
+  EXPECT_EQ(low.source, "a low-bitrate MP3, AAC or Vorbis (64 kbps or less)");
+  // 37 dB over 4.3 kHz is gentle for a recording, but not onto a floor no recording has.
+  const Shape slope = [](double f) { return f < 8000 ? 1 / std::sqrt(f) : f < 12300 ? std::pow(10, -37 * (f - 8000) / 4300 / 20) / std::sqrt(f) : 0.0; };
+  EXPECT_EQ(judgeOf(audioOf(shapedNoise(10, 44100, slope, 1, 24), 44100, 24)).kind, VerdictClass::Lossy);
 }
 
 TEST(VerdictJudge, TheSegmentsVoteSoThatAQuietIntroOrALoudBarDoesNotDecide) {
@@ -127,23 +161,41 @@ TEST(VerdictJudge, TheSegmentsVoteSoThatAQuietIntroOrALoudBarDoesNotDecide) {
   EXPECT_DOUBLE_EQ(v.segments[9].endSeconds, 30.0);
   EXPECT_EQ(v.kind, VerdictClass::Lossy);
   EXPECT_NEAR(v.cutoffHz, 17000, 150);
-  EXPECT_DOUBLE_EQ(v.confidence, 8.0 / 9.0);
+  EXPECT_NEAR(v.confidence, 8.0 / 9.0, 0.01);
   EXPECT_TRUE(v.reasons[0].starts_with("8 of 9 segments")) << v.reasons[0];
 }
 
-TEST(VerdictJudge, AnMp3WhoseContentEndsFarBelowItsOwnLowpassIsATranscode) {
-  const DecodedAudio audio = noise(10, 44100, cutAt(16000));
+TEST(VerdictJudge, QuietSegmentsThatShowOnlyTheFloorAbstain) {
+  // 12 s cut at 20.2 kHz, the second half so quiet that its top is the rounding noise.
+  SampleVector samples = shapedNoise(12, 44100, cutAt(20200));
+  for (std::size_t i = samples.size() / 2; i < samples.size(); ++i) samples[i] = std::round(samples[i] * 32767 / 3000) / 32767;
+  const Verdict v = judgeOf(audioOf(std::move(samples), 44100));
+  EXPECT_EQ(v.kind, VerdictClass::Lossy);
+  EXPECT_FALSE(v.segments.back().voted);
+}
+
+TEST(VerdictJudge, ALossyFileNamesItsOwnCodecAndWhatWasLossyBefore) {
+  DecodedAudio audio = noise(10, 44100, cutAt(16000));
+  audio.filelength = 10 * 192000 / 8;
   FileInfo tagged;
   tagged.lowpass = 195;  // the LAME tag's lowpass, in hundreds of Hz
   const Verdict transcode = judge(audio, HeaderReader::Mp3, tagged);
   EXPECT_EQ(transcode.kind, VerdictClass::Lossy);
   EXPECT_EQ(transcode.source, "transcode: an MP3 made from lossy material");
   EXPECT_EQ(transcode.reasons.back(), "the LAME tag's lowpass is 19.5 kHz, the content ends at 16.0 kHz");
-  // Its own lowpass explains the edge; so does a file that is no MP3.
+  // Its own lowpass explains the edge; a file that is no MP3 gets the family the edge suggests.
   tagged.lowpass = 160;
-  EXPECT_EQ(judge(audio, HeaderReader::Mp3, tagged).source, "MP3 128 kbps or similar");
-  tagged.lowpass = 195;
-  EXPECT_EQ(judge(audio, HeaderReader::Flac, tagged).source, "MP3 128 kbps or similar");
+  EXPECT_EQ(judge(audio, HeaderReader::Mp3, tagged).source, "MP3 192 kbps (the file itself)");
+  EXPECT_EQ(judge(audio, HeaderReader::Flac, tagged).source, "an MP3 around 128 kbps, or AAC/Vorbis at a similar rate");
+  // Opus keeps 20 kHz at this rate: a 16 kHz edge came with the material. Full-band content is still lossy.
+  FileInfo opus;
+  opus.codec = "Opus lossy";
+  EXPECT_EQ(judge(audio, HeaderReader::Container, opus).source,
+            "Opus 192 kbps (the file itself), made from something already lossy");
+  const Verdict full = judge(noise(10, 44100, kFullBand), HeaderReader::Container, opus);
+  EXPECT_EQ(full.kind, VerdictClass::Lossy);
+  EXPECT_EQ(full.confidence, 1.0);
+  EXPECT_EQ(full.source, "Opus (the file itself)");
 }
 
 }  // namespace

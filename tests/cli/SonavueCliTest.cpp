@@ -190,7 +190,9 @@ TEST_F(SonavueCli, VerdictsOverAFolderAsCsvInInputOrderWithASummary) {
     EXPECT_EQ(row[1], "yes");
     EXPECT_EQ(row[3], expected[i].second) << row[0];
   }
-  EXPECT_EQ(splitCsv(two.lines[2])[6], "MP3 128 kbps or similar");
+  EXPECT_EQ(splitCsv(two.lines[2])[6], "an MP3 around 128 kbps, or AAC/Vorbis at a similar rate");
+  EXPECT_TRUE(splitCsv(two.lines[8])[6].starts_with("MP3 ")) << two.lines[8];
+  EXPECT_TRUE(splitCsv(two.lines[8])[6].ends_with(" kbps (the file itself)")) << two.lines[8];
   EXPECT_EQ(splitCsv(two.lines[8])[13], "LAME3.100");
   EXPECT_EQ(readFile(dir / "stderr.txt"), "8 files: 1 lossless, 5 lossy, 1 upsampled, 1 inconclusive\n");
   // One worker or two, the same rows.
@@ -206,7 +208,7 @@ TEST_F(SonavueCli, VerdictsOverAFolderAsCsvInInputOrderWithASummary) {
   EXPECT_EQ(verdict["class"], "lossy");
   EXPECT_EQ(verdict["confidence"], 1.0);
   EXPECT_NEAR(verdict["cutoffhz"].get<double>(), 16500, 500);
-  EXPECT_EQ(verdict["source"], "MP3 128 kbps or similar");
+  EXPECT_EQ(verdict["source"], "an MP3 around 128 kbps, or AAC/Vorbis at a similar rate");
   ASSERT_EQ(verdict["segments"].size(), 2u);
   EXPECT_NEAR(verdict["segments"][1]["end_s"].get<double>(), 8.0, 0.001);
   EXPECT_TRUE(verdict["segments"][0]["agrees"]);

@@ -129,9 +129,10 @@ class frmMainTest : public test::WindowFixture {
     // Judged from the audio in memory, shown at once, remembered.
     action(*w, "mnuVerdict")->trigger();
     QVERIFY(label->isVisible() && marks->isVisible());
-    QCOMPARE(label->text(), QString("Verdict: lossy (MP3 128 kbps or similar), confidence 100%"));
+    QCOMPARE(label->text(), QString("Verdict: lossy (an MP3 around 128 kbps, or AAC/Vorbis at a similar rate), "
+                                    "confidence 100%"));
     QVERIFY(label->toolTip().contains("drop "));
-    QCOMPARE(geometryOf(*w, "verdict"), QRect(168, 168, 545, 17));
+    QCOMPARE(geometryOf(*w, "verdict").center().x(), QRect(168, 168, 545, 17).center().x());
     QCOMPARE(modReg::getsettingnum(*registry_, "showverdict"), std::int16_t{1});
     // The one segment's cutoff (16.4 kHz of 22.05) is marked across the picture, on the row that shows it.
     const int row = marks->rowOf(16400);
