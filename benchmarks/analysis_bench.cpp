@@ -4,12 +4,17 @@
 
 #include "RatioReporter.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <random>
+#include <string>
+#include <vector>
 
 #include "analysis/AnalysisDriver.h"
 #include "audio/modWave.h"

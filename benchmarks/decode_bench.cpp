@@ -5,10 +5,13 @@
 
 #include "RatioReporter.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include <sys/resource.h>

@@ -4,6 +4,7 @@
 //   open_to_picture [--runs N] [--minutes M] [--cli PATH] [FORMAT...]   FORMAT: flac mp3 wv wav ape
 // --cli measures another build of sonavue-cli (an earlier one, say) against the same references.
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>

@@ -4,7 +4,7 @@
 # Seeds come from the shared corpus; findings land in build-fuzz/findings/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/bootstrap.sh
+scripts/bootstrap.sh --fuzz
 seconds=${1:-60}
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSONAVUE_FUZZ=ON \
   -DSONAVUE_UI=OFF -DBUILD_TESTING=OFF >/dev/null

@@ -1,5 +1,6 @@
 #include "analysis/Spectrogram.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <system_error>

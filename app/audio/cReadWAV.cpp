@@ -1,9 +1,10 @@
 #include "audio/cReadWAV.h"
 
 #include <cmath>
+#include <new>
 #include <stdexcept>
 #include <string>
-#include <new>
+#include <utility>
 #include <vector>
 
 #include "audio/SampleConversion.h"

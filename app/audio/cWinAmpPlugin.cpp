@@ -1,6 +1,8 @@
 #include "audio/cWinAmpPlugin.h"
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace sonavue {
 namespace {

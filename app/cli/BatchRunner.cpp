@@ -10,6 +10,11 @@
 #include <sstream>
 #include <thread>
 
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <utility>
+
 #include "export/PictureFile.h"
 #include "cli/JsonReport.h"
 #include "cli/TerminalHost.h"

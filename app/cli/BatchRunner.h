@@ -3,6 +3,7 @@
 // batch with -j N, by N worker processes of this program at once (each decodes
 // one file at a time in its own bridge, so memory stays bounded), their
 // reports handed on in the order of the files.
+#include <filesystem>
 #include <functional>
 #include <iosfwd>
 #include <string>

@@ -1,5 +1,6 @@
 #pragma once
 // The command line of sonavue-cli.
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>

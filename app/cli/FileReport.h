@@ -1,6 +1,7 @@
 #pragma once
 // What the tool found for one file, as a value of its own: the formatters
 // print it, and it outlives the state it was taken from.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>

@@ -1,5 +1,10 @@
 #include "cli/JsonReport.h"
 
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "pipeline/OpenPipeline.h"
 
 namespace sonavue {

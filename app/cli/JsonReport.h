@@ -3,6 +3,9 @@
 // prints with --json and in which its worker processes hand reports over.
 #include <nlohmann/json.hpp>
 
+#include <optional>
+#include <string>
+
 #include "cli/FileReport.h"
 
 namespace sonavue {

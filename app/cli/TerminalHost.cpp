@@ -1,6 +1,7 @@
 #include "cli/TerminalHost.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 
 namespace sonavue {

@@ -1,6 +1,7 @@
 #pragma once
 // The Host of the command-line tool: it keeps what a window would show, so
 // that the tool can print it, and draws progress on a terminal.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>

@@ -1,4 +1,6 @@
 #include "cli/ReportFormatter.h"
+
+#include <string>
 #include "core/modMisc.h"
 
 namespace sonavue {

@@ -1,11 +1,16 @@
 // sonavue-cli: the open-and-analyse pipeline of the window, without a window.
 #include <unistd.h>
 
+#include <algorithm>
 #include <clocale>
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
 #include <map>
+#include <memory>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "cli/BatchRunner.h"
 #include "cli/CliOptions.h"

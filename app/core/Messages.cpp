@@ -1,5 +1,7 @@
 #include "core/Messages.h"
 
+#include <utility>
+
 namespace sonavue {
 namespace {
 

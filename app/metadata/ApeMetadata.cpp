@@ -1,6 +1,8 @@
 // APE (3.98 and later): the descriptor, the version, and the header that
 // follows the descriptor for the compression level, sample width and channels.
+#include <cstdint>
 #include <limits>
+#include <string>
 #include <string_view>
 
 #include "core/NumberText.h"

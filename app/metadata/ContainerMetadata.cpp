@@ -8,6 +8,9 @@ extern "C" {
 #include <libavutil/log.h>
 }
 
+#include <cstdint>
+#include <string>
+
 #include "core/AppState.h"
 #include "metadata/MetadataFailure.h"
 #include "metadata/MetadataReaders.h"

@@ -1,5 +1,7 @@
 // FLAC: STREAMINFO for the channel count and sample width (with the program's
 // limits), then the metadata blocks up to a VORBIS_COMMENT for the vendor text.
+#include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "metadata/HeaderFile.h"

@@ -3,6 +3,7 @@
 // problem, returned as a failure value by runReader.
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "core/Failure.h"
 #include "core/Messages.h"

@@ -1,6 +1,9 @@
 // MP3: the first frame must be MPEG-1 Layer III; the encoder information comes
 // from its Xing/Info tag with the LAME extension, or else from an encoder name
 // near the end of the file.
+#include <algorithm>
+#include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "metadata/HeaderFile.h"

@@ -1,5 +1,8 @@
 #include "pipeline/OpenPipeline.h"
 
+#include <cstdint>
+#include <memory>
+
 #include "analysis/VerdictJudge.h"
 #include "audio/cReadWAV.h"
 #include "audio/cWinAmpPlugin.h"

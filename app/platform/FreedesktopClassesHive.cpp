@@ -1,8 +1,11 @@
 #include "platform/FreedesktopClassesHive.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <sstream>
+#include <string_view>
+#include <utility>
 
 #include "platform/AsciiText.h"
 #include "platform/AtomicFile.h"

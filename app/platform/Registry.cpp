@@ -1,5 +1,7 @@
 #include "platform/Registry.h"
 
+#include <utility>
+
 #include "platform/FreedesktopClassesHive.h"
 #include "platform/Paths.h"
 #include "platform/RegistryFileHive.h"

@@ -1,5 +1,8 @@
 #include "platform/RegistryFileHive.h"
 
+#include <string_view>
+#include <utility>
+
 #include "platform/AtomicFile.h"
 #include "platform/FileLock.h"
 

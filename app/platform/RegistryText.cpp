@@ -5,7 +5,10 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <cstdint>
+#include <cstdio>
 #include <optional>
+#include <utility>
 
 namespace sonavue {
 namespace {

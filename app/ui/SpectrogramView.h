@@ -10,10 +10,12 @@
 #include <QWidget>
 
 #include <atomic>
+#include <cstdint>
 #include <list>
 #include <map>
 #include <optional>
 #include <set>
+#include <utility>
 
 #include "analysis/PictureAxes.h"
 #include "analysis/SpectrogramTile.h"

@@ -4,6 +4,8 @@
 // cutoff's row, bright where it agrees with the majority.
 #include <QWidget>
 
+#include <utility>
+
 #include "core/Verdict.h"
 
 namespace sonavue {

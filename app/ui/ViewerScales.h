@@ -4,6 +4,8 @@
 // the view as it zooms and scrolls.
 #include <QWidget>
 
+#include <vector>
+
 #include "analysis/PictureAxes.h"
 
 namespace sonavue {

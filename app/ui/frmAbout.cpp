@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QUrl>
 
+#include <algorithm>
 #include <cmath>
 
 #include "analysis/modBitmap.h"

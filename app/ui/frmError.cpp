@@ -6,6 +6,7 @@
 #include <QStyle>
 
 #include <algorithm>
+#include <string>
 
 #include "core/Host.h"
 #include "core/modMisc.h"

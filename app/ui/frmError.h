@@ -2,6 +2,8 @@
 // The error dialog: an icon, a bold title, the message and "OK". Modal.
 #include <QDialog>
 
+#include <string>
+
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;

@@ -21,7 +21,12 @@
 #include <QTimer>
 #include <QValueAxis>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "core/Messages.h"
 #include "pipeline/OpenPipeline.h"

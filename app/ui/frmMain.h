@@ -7,6 +7,10 @@
 #include <QPointer>
 #include <QStringList>
 
+#include <cstdint>
+#include <string>
+#include <vector>
+
 #include "analysis/Spectrogram.h"
 #include "core/AppState.h"
 #include "core/Failure.h"

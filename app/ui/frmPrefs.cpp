@@ -7,6 +7,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <algorithm>
+
 #include "core/AppState.h"
 #include "core/Host.h"
 #include "core/ProgramLayout.h"

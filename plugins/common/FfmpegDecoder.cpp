@@ -7,7 +7,11 @@
 // quantisation floor shows in the dark above a quiet file's cutoff (measured
 // on Vorbis at -60 dBFS: a quarter of the picture's pixels changed).
 #include <algorithm>
+#include <cstdint>
 #include <functional>
+#include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 extern "C" {

@@ -3,7 +3,10 @@
 // through. Wider streams are refused: 24 bits cannot hold them.
 #include <FLAC/stream_decoder.h>
 
+#include <cstdint>
 #include <cstring>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "plugins/common/Decoders.h"

@@ -2,6 +2,10 @@
 // the LAME tag allows.
 #include <mpg123.h>
 
+#include <cstdint>
+#include <memory>
+#include <string>
+
 #include "plugins/common/Decoders.h"
 
 namespace plugins {

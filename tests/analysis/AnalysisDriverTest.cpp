@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
 #include "audio/modWave.h"
 #include "support/StateFixture.h"
 #include "support/Tools.h"

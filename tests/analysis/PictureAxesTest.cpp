@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "analysis/PictureAxes.h"
 #include "analysis/SpectrogramTile.h"

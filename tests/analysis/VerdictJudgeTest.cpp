@@ -2,9 +2,14 @@
 // in the frequency domain, quantised to 16 bits like a CD.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <random>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "analysis/VerdictJudge.h"
 #include "analysis/modFF.h"

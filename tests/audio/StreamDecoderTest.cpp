@@ -2,6 +2,11 @@
 // with the test tone plug-in whose PCM is known byte for byte.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "../bridge/ToneFormat.h"
 #include "audio/cReadWAV.h"
 #include "audio/cWinAmpPlugin.h"

@@ -7,6 +7,11 @@
 #include <nlohmann/json.hpp>
 #include <thread>
 
+#include <algorithm>
+#include <chrono>
+#include <string>
+#include <vector>
+
 #include "platform/Subprocess.h"
 #include "support/Tools.h"
 

@@ -6,6 +6,12 @@
 
 #include <QImage>
 
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "analysis/BmpWriter.h"
 #include "export/PictureFile.h"
 #include "cli/CliOptions.h"

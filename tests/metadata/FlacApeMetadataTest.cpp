@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "metadata/MetadataReaders.h"
 #include "metadata/MetadataTestFiles.h"

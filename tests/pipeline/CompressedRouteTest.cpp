@@ -2,7 +2,11 @@
 // bridge and plug-ins, the stream decoder and the analysis.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
 #include <tuple>
+#include <utility>
+#include <vector>
 
 #include "audio/modWave.h"
 #include "pipeline/OpenPipeline.h"

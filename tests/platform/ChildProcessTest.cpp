@@ -1,6 +1,10 @@
 // A worker process that answers line by line, and the ways it can fail.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <string>
+#include <vector>
+
 #include "platform/ChildProcess.h"
 
 namespace sonavue {

@@ -1,5 +1,7 @@
 #include "support/RecordingHost.h"
 
+#include <cstdint>
+
 namespace sonavue::test {
 
 void RecordingHost::showerror(const std::string& title, const std::string& message, std::int32_t icon) {

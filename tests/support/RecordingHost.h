@@ -1,6 +1,8 @@
 #pragma once
 // A Host that records what the long operations show, in order.
+#include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/Host.h"

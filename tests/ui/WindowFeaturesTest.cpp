@@ -8,6 +8,13 @@
 #include <QMimeData>
 #include <QProcess>
 
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "TextFits.h"
 #include "WindowFixture.h"
 #include "analysis/BmpWriter.h"

@@ -12,6 +12,8 @@
 
 #include <functional>
 #include <memory>
+#include <string>
+#include <utility>
 
 #include "platform/Registry.h"
 #include "platform/RegistryFileHive.h"

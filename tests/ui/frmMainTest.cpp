@@ -16,6 +16,13 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "analysis/BmpWriter.h"
 #include "platform/FreedesktopClassesHive.h"
 #include "platform/RegistryFileHive.h"
