@@ -1,7 +1,8 @@
 // The 14 functions the program binds by name, in their ordinal order. Every
 // export called before Initialise or after CleanUp returns 0 (CloseStream 1).
 // A host may call them from any thread: one lock lets one call run at a time,
-// so a call never sees the bridge half changed by another.
+// so a call never sees the bridge half changed by another; Read waits for its
+// block without that lock, so no call waits for another's Read.
 #include <memory>
 #include <mutex>
 
@@ -72,7 +73,15 @@ INBRIDGE_EXPORT int CloseStream() {
 // Copies at most `count` bytes of the next block; the rest of it comes with the next call.
 INBRIDGE_EXPORT int Read(void* destination, int count) {
   if (destination == nullptr || count <= 0) return 0;
-  return withBridge(0, [&](StreamBridge& b) { return b.Read(static_cast<char*>(destination), count); });
+  if (withBridge(0, [](StreamBridge& b) { return b.beginRead() ? 1 : 0; }) == 0) return 0;
+  // The ring lives as long as the library and has a lock of its own; a
+  // CloseStream from another thread closes it and so wakes this wait.
+  const int n = inbridge::output().ring.Read(static_cast<char*>(destination), count, StreamBridge::kReadTimeout);
+  withBridge(0, [](StreamBridge& b) {
+    b.endRead();
+    return 0;
+  });
+  return n;
 }
 
 INBRIDGE_EXPORT int GetBufferSize() {

@@ -90,14 +90,13 @@ void StreamBridge::updatePercent() {
   percent_ = static_cast<int>((t - bufferedMs) * 100.0 / length);
 }
 
-int StreamBridge::Read(char* destination, int count) {
-  Output& out = output();
-  if (out.format.outputopen == 0) return 0;
+bool StreamBridge::beginRead() {
+  if (output().format.outputopen == 0) return false;
   updatePercent();
-  const int n = out.ring.Read(destination, count, std::chrono::milliseconds(INBRIDGE_READ_TIMEOUT_MS));
-  bitRate_ = out.lastBitRate;
-  return n;
+  return true;
 }
+
+void StreamBridge::endRead() { bitRate_ = output().lastBitRate; }
 
 int StreamBridge::CloseStream() {
   if (stopped_ == 0 && playing_ == 1) {

@@ -2,6 +2,7 @@
 // The bridge object: picks the plug-in for a file, plays it into the emulated
 // output, and hands the PCM out block by block.
 #include <atomic>
+#include <chrono>
 #include <optional>
 #include <string>
 
@@ -29,7 +30,11 @@ class StreamBridge {
   explicit StreamBridge(const PluginRegistry& registry);
 
   int OpenStream(const char* path);
-  int Read(char* destination, int count);
+  // Read in two halves around the wait for a block, which the caller does on
+  // the ring without the exports' lock: false when no output is open.
+  bool beginRead();
+  void endRead();
+  static constexpr std::chrono::milliseconds kReadTimeout{INBRIDGE_READ_TIMEOUT_MS};
   int CloseStream();
   int Seek(int value, int mode);
   void Flush();

@@ -219,6 +219,26 @@ TEST_F(Inbridge, PluginsThatFailOrHangAreBounded) {
   EXPECT_EQ(blocks, 2);
 }
 
+TEST_F(Inbridge, AReadThatWaitsHoldsUpNoOtherExport) {
+  install("in_neverends.so");
+  ASSERT_EQ(initialise(), 1);
+  ASSERT_EQ(OpenStream(tone(8000, 1, 16, 1'000'000).c_str()), 1);
+  std::atomic<int> blocks{0};
+  std::thread reader([&] {
+    std::vector<char> buffer(8200);
+    while (Read(buffer.data(), 8200) > 0) ++blocks;  // the third Read waits for a block that never comes
+  });
+  while (blocks < 2) std::this_thread::yield();
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  // Answered at once, not after the reader's time limit (a second here).
+  const auto asked = std::chrono::steady_clock::now();
+  EXPECT_EQ(GetSampleRate(), 8000);
+  EXPECT_LT(std::chrono::steady_clock::now() - asked, std::chrono::milliseconds(500));
+  EXPECT_EQ(CloseStream(), 1);  // and the close wakes it
+  reader.join();
+  EXPECT_EQ(blocks, 2);
+}
+
 TEST_F(Inbridge, ManyCyclesLeaveNothingBehind) {
   install("in_tone.so");
   std::vector<char> buffer(8200);
