@@ -27,7 +27,7 @@ packages=(
   # run: the window's platform plug-ins and a font to draw with; the desktop's tools for the file-manager verb
   qt6-qpa-plugins fonts-dejavu-core
   # tests: reference encoders and decoders, an X server, the shared MIME database
-  lame flac sox ffmpeg mpg123 xvfb xauth python3-mutagen shared-mime-info desktop-file-utils
+  lame flac sox ffmpeg mpg123 xvfb xauth python3-mutagen shared-mime-info desktop-file-utils locales
   libglib2.0-bin xdg-utils file
   # packaging and checking what gets installed
   dpkg-dev appstream

@@ -1,5 +1,6 @@
-#include <cstdio>
+#include <charconv>
 #include <string>
+#include <system_error>
 
 #include "cli/ReportFormatter.h"
 
@@ -17,10 +18,12 @@ std::string field(const std::string& text) {
   return out + "\"";
 }
 
-std::string number(double value, const char* format) {
-  char buf[48];
-  std::snprintf(buf, sizeof buf, format, value);
-  return buf;
+// A number for machines: a decimal point whatever the user's locale (which a
+// comma would turn into two fields).
+std::string number(double value, int decimals) {
+  char buf[64];
+  const auto [end, error] = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, decimals);
+  return error == std::errc() ? std::string(buf, end) : std::string();
 }
 
 }  // namespace
@@ -37,14 +40,14 @@ void CsvReportFormatter::write(std::ostream& out, const FileReport& r) {
   out << field(r.file) << ',' << (r.ok ? "yes" : "no") << ','
       << field(r.error ? r.error->title + ": " + r.error->message : "") << ',';
   if (r.verdict) {
-    out << verdictName(r.verdict->kind) << ',' << number(r.verdict->confidence, "%.2f") << ','
-        << number(r.verdict->cutoffHz, "%.0f") << ',' << field(r.verdict->source) << ','
-        << number(r.verdict->dropDb, "%.1f") << ',' << number(r.verdict->widthHz, "%.0f") << ',';
+    out << verdictName(r.verdict->kind) << ',' << number(r.verdict->confidence, 2) << ','
+        << number(r.verdict->cutoffHz, 0) << ',' << field(r.verdict->source) << ','
+        << number(r.verdict->dropDb, 1) << ',' << number(r.verdict->widthHz, 0) << ',';
   } else {
     out << ",,,,,,";
   }
   const double seconds = r.samplerate > 0 ? static_cast<double>(r.samplecount) / r.samplerate : 0;
-  out << r.samplerate << ',' << r.channels << ',' << r.bitspersample << ',' << number(seconds, "%.2f") << ','
+  out << r.samplerate << ',' << r.channels << ',' << r.bitspersample << ',' << number(seconds, 2) << ','
       << field(encoder) << '\n';
 }
 

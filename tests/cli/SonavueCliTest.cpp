@@ -223,6 +223,25 @@ TEST_F(SonavueCli, VerdictsOverAFolderAsCsvInInputOrderWithASummary) {
   EXPECT_FALSE(nlohmann::json::parse(runCli("--json " + quote(set / "b-mp3-128.flac")).lines[0]).contains("verdict"));
 }
 
+TEST_F(SonavueCli, MachineOutputKeepsItsDecimalPointInAnyLocale) {
+  // A German locale of our own, from Debian's locale sources (LOCPATH: nothing installed system-wide).
+  const auto locales = dir / "locales";
+  std::filesystem::create_directories(locales);
+  if (run("localedef -i de_DE -f UTF-8 " + quote(locales / "de_DE.UTF-8") + " 2>/dev/null") != 0) {
+    GTEST_SKIP() << "localedef cannot make de_DE.UTF-8 (the locales package is missing)";
+  }
+  makeWav(dir / "set" / "a.wav", "4 pinknoise vol 0.5");
+  makeWav(dir / "set" / "b.wav", "4 pinknoise vol 0.5 sinc -16k");
+  const std::string german = "LOCPATH=" + quote(locales) + " LANG=de_DE.UTF-8 LC_ALL=de_DE.UTF-8 ";
+  const CliRun csv = capture(german + SONAVUE_CLI + " --verdict --format csv " + quote(dir / "set") + " 2>&1");
+  ASSERT_EQ(csv.lines.size(), 4u);  // the header, a row per file, the summary after the last row's newline
+  for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(splitCsv(csv.lines[i]).size(), 14u) << csv.lines[i];
+  EXPECT_EQ(splitCsv(csv.lines[1])[12], "4.00");
+  EXPECT_EQ(csv.lines[3], "2 files: 1 lossless, 1 lossy");
+  const auto json = nlohmann::json::parse(capture(german + SONAVUE_CLI + " --json " + quote(dir / "set" / "b.wav")).lines[0]);
+  EXPECT_EQ(json["cutoffcaption"], "16,9KHz");  // the window's own text stays as the locale writes it
+}
+
 TEST_F(SonavueCli, UsageErrorsExitWithTwo) {
   EXPECT_EQ(runCli("").status, 2);
   EXPECT_EQ(runCli("--threading 2 x.wav").status, 2);
