@@ -1,6 +1,7 @@
-// MP3: the first frame must be MPEG-1 Layer III; the encoder information comes
-// from its Xing/Info tag with the LAME extension, or else from an encoder name
-// near the end of the file.
+// MP3: the first frame must be Layer III of MPEG-1, MPEG-2 or MPEG-2.5 (the
+// lower rates that speech, podcasts and low bitrates use); the encoder
+// information comes from its Xing/Info tag with the LAME extension, or else
+// from an encoder name near the end of the file.
 #include <algorithm>
 #include <cstdint>
 #include <string>
@@ -18,7 +19,10 @@ namespace {
 
 constexpr std::string_view kId3 = "010010010100010000110011";
 constexpr std::string_view kSync = "11111111111";
+// Version and layer bits of Layer III: MPEG-1, MPEG-2, MPEG-2.5.
 constexpr std::string_view kMpeg1Layer3 = "1101";
+constexpr std::string_view kMpeg2Layer3 = "1001";
+constexpr std::string_view kMpeg25Layer3 = "0001";
 constexpr std::string_view kXing = "01011000011010010110111001100111";
 constexpr std::string_view kInfo = "01001001011011100110011001101111";
 constexpr std::string_view kAllXingFlags = "1111";
@@ -86,13 +90,17 @@ void readMp3(ByteFile& file, AppState& state) {
   if (!sync) refuse(Problem::NoFrameSync);
   const auto c = static_cast<std::int64_t>(*sync);
   const std::string header = f.bitsAt(c, 4);
-  if (Mid(header, 1, 11) != kSync || Mid(header, 12, 4) != kMpeg1Layer3) {
+  const std::string_view versionLayer = Mid(header, 12, 4);
+  const bool mpeg1 = versionLayer == kMpeg1Layer3;
+  if (Mid(header, 1, 11) != kSync || (!mpeg1 && versionLayer != kMpeg2Layer3 && versionLayer != kMpeg25Layer3)) {
     refuse(Problem::NotMpeg1Layer3);
   }
   info.channelmode = channelMode(Mid(header, 25, 2));
   std::int64_t p = c + 4;
   if (Mid(header, 16, 1) == "0") p += 2;  // a CRC follows the header
-  const std::int64_t expected = p + (info.channelmode == "Mono" ? 17 : 32);
+  // The side information the tag follows: MPEG-2 and 2.5 frames carry half of MPEG-1's.
+  const bool mono = info.channelmode == "Mono";
+  const std::int64_t expected = p + (mpeg1 ? (mono ? 17 : 32) : (mono ? 9 : 17));
 
   std::int64_t tag = -1;
   for (std::int64_t d = expected - 4; d <= expected + 12 && tag < 0; ++d) {

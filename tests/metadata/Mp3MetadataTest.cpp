@@ -163,10 +163,6 @@ TEST_F(Mp3Metadata, Refusals) {
   EXPECT_EQ(onlyError(), "Failed to read metadata|Path does not exist or access denied");
 
   const std::string notL3 = "Failed to read metadata|File is not MPEG 1 Layer 3 (ISO/IEC 11172-3)";
-  const auto mpeg2 = scratch() / "mpeg2.mp3";
-  ASSERT_EQ(run("lame --quiet --resample 22.05 " + quote(sourceWav()) + " " + quote(mpeg2)), 0);
-  EXPECT_FALSE(read(mpeg2.string()));
-  EXPECT_EQ(onlyError(), notL3);
   const auto layer2 = scratch() / "layer2.mp3";
   ASSERT_EQ(run("ffmpeg -loglevel error -y -i " + quote(sourceWav()) + " -c:a mp2 -f mp2 " + quote(layer2)), 0);
   EXPECT_FALSE(read(layer2.string()));
@@ -175,6 +171,19 @@ TEST_F(Mp3Metadata, Refusals) {
   // Without a tag, a file too short for the window is an error of the file layer.
   EXPECT_FALSE(read(file("short.mp3", frameHeader(false) + std::string(60, '\x55'))));
   EXPECT_EQ(onlyError(), "Failed to read metadata|Bad file position: the file is too short for the header being read");
+}
+
+TEST_F(Mp3Metadata, MpegTwoAndTwoPointFiveLayerThreeHaveTheirTagAtTheirOwnOffset) {
+  // LAME picks MPEG-2 for 22.05 kHz and MPEG-2.5 for 8 kHz; the tag follows their shorter side information.
+  for (const auto& [rate, mode] : {std::pair{"22.05", "-m j"}, std::pair{"8", "-m m"}}) {
+    SCOPED_TRACE(rate);
+    const auto mp3 = scratch() / (std::string("low-") + rate + ".mp3");
+    ASSERT_EQ(run(std::string("lame --quiet -V 5 ") + mode + " --resample " + rate + " " + quote(sourceWav()) + " " + quote(mp3)), 0);
+    ASSERT_TRUE(read(mp3.string())) << onlyError();
+    EXPECT_EQ(state.info.compressor, "LAME3.100");
+    EXPECT_GT(state.info.lowpass, 0);
+    EXPECT_EQ(state.info.channelmode, std::string(mode) == "-m m" ? "Mono" : "Joint Stereo");
+  }
 }
 
 TEST_F(Mp3Metadata, AHugeFileWithoutSyncIsRejected) {
@@ -204,7 +213,7 @@ TEST_F(Mp3Metadata, TheCorpusGetsItsDesignedResults) {
       {"minimp3_iso_compl.mp3", "", "unknown  ", 0},
       {"minimp3_iso_he_mode.mp3", "", "unknown  ", 0},
       {"minimp3_free_format.mp3", "", "unknown  ", 0},
-      {"minimp3_iso_mpeg2_compl24.mp3", "Failed to read metadata|File is not MPEG 1 Layer 3 (ISO/IEC 11172-3)", "", 0},
+      {"minimp3_iso_mpeg2_compl24.mp3", "", "unknown  ", 0},
       {"minimp3_iso_layer1.mp3", "Failed to read metadata|File is not MPEG 1 Layer 3 (ISO/IEC 11172-3)", "", 0},
       {"minimp3_5bytes.mp3", "Failed to read metadata|Could not sync to first header", "", 0},
   };
