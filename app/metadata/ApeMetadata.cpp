@@ -1,5 +1,6 @@
 // APE (3.98 and later): the descriptor, the version, and the header that
 // follows the descriptor for the compression level, sample width and channels.
+// An ID3v2 tag in front of the descriptor is stepped over, as decoders do.
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -17,7 +18,9 @@ namespace {
 
 constexpr std::string_view kDescriptor = "01001101010000010100001100100000";  // "MAC "
 constexpr std::int32_t kNewestRefusedVersion = 3970;
-constexpr std::int64_t kHeaderOffset = 52;  // the descriptor's length field is not consulted
+constexpr std::int64_t kHeaderOffset = 52;  // from the descriptor; its length field is not consulted
+constexpr std::string_view kId3 = "010010010100010000110011";  // "ID3"
+constexpr std::int64_t kId3HeaderBytes = 10;
 
 // A 16-bit field of the header bit string, stored least significant byte first.
 std::int32_t field16(std::string_view header, std::int64_t offset) {
@@ -42,18 +45,29 @@ std::string compressionLevel(std::int32_t level) {
   }
 }
 
+// Where the descriptor starts: after an ID3v2 tag (its header, its size in
+// seven-bit bytes, and a footer when its flags announce one), else at 0.
+std::int64_t descriptorOffset(HeaderFile& f) {
+  if (f.bitsAt(0, 3) != kId3) return 0;
+  std::int64_t size = 0;
+  for (std::int64_t i = 6; i < 10; ++i) size = (size << 7) | (f.byteAt(i) & 0x7F);
+  const bool footer = (f.byteAt(5) & 0x10) != 0;
+  return kId3HeaderBytes + size + (footer ? kId3HeaderBytes : 0);
+}
+
 void readApe(ByteFile& file, AppState& state) {
   HeaderFile f(file);
   state.audio.filelength = f.length();
-  if (f.bitsAt(0, 4) != kDescriptor) {
+  const std::int64_t base = descriptorOffset(f);
+  if (f.bitsAt(base, 4) != kDescriptor) {
     refuse(Problem::ApeNoDescriptor);
   }
-  const std::int32_t version = signed16(BitsToLong(f.bitsAtReversed(4, 2)));
+  const std::int32_t version = signed16(BitsToLong(f.bitsAtReversed(base + 4, 2)));
   state.info.apeversion = static_cast<std::int16_t>(version);
   if (version <= kNewestRefusedVersion) {
     refuse(Problem::ApeTooOld, plainNumber(version / 1000.0, NumericLocale::current()));
   }
-  const std::string header = f.bitsAt(kHeaderOffset, 24);
+  const std::string header = f.bitsAt(base + kHeaderOffset, 24);
   state.info.apelevel = compressionLevel(field16(header, 52));
   if (state.info.apelevel.empty()) refuse(Problem::ApeNoHeader);
   state.audio.bitspersample = field16(header, 68);

@@ -213,7 +213,12 @@ TEST_F(ApeMetadata, VersionsAndLevels) {
   EXPECT_EQ(onlyError(), "Failed to load file|Sonavue only supports up to 2 channels#The file selected reports 6 channels");
   EXPECT_FALSE(readHeader(3990, 2000, 8, 6));  // the width is checked first
   EXPECT_EQ(onlyError(), "Failed to load file|Sonavue only supports 16bit and 24bit files#The file selected reports 8bits per sample");
-  EXPECT_FALSE(readHeader(3990, 2000, 16, 2, std::string("ID3\x04\0\0\0\0\0\x10", 10) + std::string(16, '\0')));
+  // An ID3v2 tag in front (here 16 bytes, then one with a footer) is stepped over; one of the wrong size is not.
+  EXPECT_TRUE(readHeader(3990, 2000, 16, 2, std::string("ID3\x04\0\0\0\0\0\x10", 10) + std::string(16, '\0')));
+  EXPECT_EQ(state.info.apelevel, "Normal");
+  EXPECT_TRUE(readHeader(3990, 3000, 16, 2, std::string("ID3\x04\0\x10\0\0\0\x02", 10) + std::string(12, '\0')));
+  EXPECT_EQ(state.info.apelevel, "High");
+  EXPECT_FALSE(readHeader(3990, 2000, 16, 2, std::string("ID3\x04\0\0\0\0\0\x11", 10) + std::string(16, '\0')));
   EXPECT_EQ(onlyError(), "Failed to load file|This file doesn't appear to be a valid APE file (file descriptor missing)");
   EXPECT_FALSE(readHeader(40000, 2000, 16, 2));
   EXPECT_EQ(onlyError(), "Failed to read metadata|Overflow: a header field holds a number too large for 32 bits");
@@ -243,8 +248,8 @@ TEST_F(ApeMetadata, TheCorpusGetsItsDesignedResults) {
   EXPECT_EQ(onlyError(), widthMessage + "8bits per sample");
   EXPECT_FALSE(read((corpus() / "ape" / "ombs_sine_32s_c2000.ape").string()));
   EXPECT_EQ(onlyError(), widthMessage + "32bits per sample");
-  EXPECT_FALSE(read((corpus() / "ape" / "lofty_full_test.ape").string()));
-  EXPECT_EQ(onlyError(), "Failed to load file|This file doesn't appear to be a valid APE file (file descriptor missing)");
+  ASSERT_TRUE(read((corpus() / "ape" / "lofty_full_test.ape").string())) << onlyError();  // behind an ID3v2 tag
+  EXPECT_EQ(state.info.apeversion, 3990);
   EXPECT_FALSE(read((corpus() / "ape" / "mediafile_oldape.ape").string()));
   EXPECT_EQ(onlyError(), "Failed to load file|Sonavue only supports APE files newer than version 3.97. The file selected is "
                          "3.92#Support for older format files is coming soon");
