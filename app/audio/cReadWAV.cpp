@@ -1,5 +1,6 @@
 #include "audio/cReadWAV.h"
 
+#include <algorithm>
 #include <cmath>
 #include <new>
 #include <stdexcept>
@@ -16,6 +17,8 @@
 
 namespace sonavue {
 namespace {
+
+constexpr double kFramesPerByte = 64;
 
 // The header promised one sample width, the decoder delivers another.
 class WidthMismatch : public std::runtime_error {
@@ -50,9 +53,15 @@ void cReadWAV::decodeChunks(cWinAmpPlugin& plugin) {
   // Room for the whole track at once, from its length (at least the designed
   // first step): the elements are not zero-filled, and a stream that outruns
   // its length still grows by the designed step.
+  // A length that the file's size cannot hold (a container's damaged duration)
+  // reserves no more than that size can: audio compresses to no less than a
+  // byte for every 64 frames, silence aside, which then grows as it comes.
   const double expectedFrames = std::ceil(static_cast<double>(plugin.TrackTotalTime()) * audio.samplerate / 1000);
+  const double mostFrames = audio.filelength > 0 ? static_cast<double>(audio.filelength) * kFramesPerByte : 1e10;
   std::size_t initial = kGrowth;
-  if (expectedFrames > static_cast<double>(kGrowth) && expectedFrames < 1e10) initial = static_cast<std::size_t>(expectedFrames);
+  if (expectedFrames > static_cast<double>(kGrowth)) {
+    initial = static_cast<std::size_t>(std::min({expectedFrames, std::max(mostFrames, static_cast<double>(kGrowth)), 1e10}));
+  }
   audio.samples = SampleVector();
   audio.samples.resize(initial + 1);
   const Prefault prefault(audio.samples.data(), audio.samples.size() * sizeof(double));

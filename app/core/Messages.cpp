@@ -47,6 +47,8 @@ Failure describe(Problem problem, std::string_view detail) {
                                 "#Support for older format files is coming soon");
     case Problem::ApeNoHeader: return failure(kLoad, "Unable to locate APE header");
     case Problem::NoAudioStream: return failure(kMetadata, "No audio stream found in the file");
+    case Problem::NoAudioDecoded:
+      return failure(kLoad, "The file holds no audio that the decoder could read#It may be empty, cut short or damaged");
     case Problem::NoPlugins: return failure("Failed to load input plugin", "Unable to load any input plugins from " + d);
     case Problem::PluginRefusedFile:
       return failure(kOpen, "Sonavue could not open the target file, input plugin error. ");

@@ -21,6 +21,7 @@ enum class Problem {
   UnsupportedBits,        // detail: the sample width
   OutOfMemory,
   LoadFailed,             // detail: the failure's own text
+  NoAudioDecoded,         // the file opened, but not one sample came out
   // header readers
   MetadataPathMissing,
   MetadataFailed,         // detail: the failure's own text

@@ -117,6 +117,11 @@ OpenOutcome openfile(AppState& state, Host& host, const OpenOptions& options) {
   } else {
     failure = pluginRoute(path, *format, state, host);
   }
+  // A file that opened but gave not one sample (a FLAC whose frames are
+  // missing, a cut-off MP4) is a failure, not a picture of nothing.
+  if (!failure && format && state.audio.samples.size() < 2 && !state.cancelflag) {
+    failure = describe(Problem::NoAudioDecoded);
+  }
   if (failure) {
     // Shown once, here; then the window is idle again with the display cleared.
     host.showerror(*failure);

@@ -43,16 +43,25 @@ struct Demuxer {
   }
 };
 
+// No packet of audio lasts longer than this; a duration beyond it is damage
+// (seen: 4294967172 ticks on the last packet of a real 0.08 s Ogg file).
+constexpr std::int64_t kLongestPacketSeconds = 60;
+// Packets that fail to decode one after another before the stream counts as ended.
+constexpr int kMostFailuresInARow = 1000;
+
 // The length of a stream whose container only estimates it (raw AAC, say):
 // the durations of its packets, read without decoding.
 std::int64_t countedLength(const std::string& path, int streamIndex, int rate) {
   Demuxer probe;
   if (!probe.open(path) || streamIndex >= static_cast<int>(probe.context->nb_streams)) return 0;
   const AVStream* stream = probe.context->streams[streamIndex];
+  const std::int64_t longest = av_rescale_q(kLongestPacketSeconds, AVRational{1, 1}, stream->time_base);
   AVPacket* packet = av_packet_alloc();
   std::int64_t total = 0;
   while (packet && av_read_frame(probe.context, packet) >= 0) {
-    if (packet->stream_index == streamIndex) total += packet->duration;
+    if (packet->stream_index == streamIndex && packet->duration > 0 && packet->duration <= longest) {
+      total += packet->duration;
+    }
     av_packet_unref(packet);
   }
   av_packet_free(&packet);
@@ -117,6 +126,7 @@ class FfmpegDecoder final : public Decoder {
     pending_.clear();
     ended_ = false;
     flushed_ = false;
+    failuresInARow_ = 0;
     const AVStream* s = demuxer_.context->streams[stream_];
     const std::int64_t ts = av_rescale_q(frame, AVRational{1, format_.rate}, s->time_base);
     if (av_seek_frame(demuxer_.context, stream_, ts, AVSEEK_FLAG_BACKWARD) < 0) return false;
@@ -152,16 +162,27 @@ class FfmpegDecoder final : public Decoder {
     }
   }
 
-  // Decodes the next frame into `pending_`; false at the end or on damage.
+  // Decodes the next frame into `pending_`; false at the end. A packet or
+  // frame that does not decode is skipped, as players do, so that damage (or
+  // a feature the decoder lacks: seen in real WMA Voice files) costs that
+  // packet and not the rest of the stream; so many failures in a row that
+  // nothing decodes any more, or running out of memory, end it.
   bool decodeMore() {
     while (true) {
       const int received = avcodec_receive_frame(codec_, frame_);
       if (received == 0) {
+        failuresInARow_ = 0;
         const bool ok = append(*frame_);
         av_frame_unref(frame_);
         return ok;
       }
-      if (received != AVERROR(EAGAIN) || flushed_) return false;
+      if (received == AVERROR_EOF || received == AVERROR(ENOMEM) || (flushed_ && received == AVERROR(EAGAIN))) {
+        return false;
+      }
+      if (received != AVERROR(EAGAIN)) {
+        if (++failuresInARow_ > kMostFailuresInARow) return false;
+        continue;
+      }
       const int r = av_read_frame(demuxer_.context, packet_);
       if (r < 0) {
         avcodec_send_packet(codec_, nullptr);  // drain what the decoder holds
@@ -171,7 +192,8 @@ class FfmpegDecoder final : public Decoder {
       const bool ours = packet_->stream_index == stream_;
       const int sent = ours ? avcodec_send_packet(codec_, packet_) : 0;
       av_packet_unref(packet_);
-      if (sent < 0 && sent != AVERROR(EAGAIN) && sent != AVERROR_INVALIDDATA) return false;
+      if (sent == AVERROR(ENOMEM)) return false;
+      if (sent < 0 && sent != AVERROR(EAGAIN) && ++failuresInARow_ > kMostFailuresInARow) return false;
     }
   }
 
@@ -234,6 +256,7 @@ class FfmpegDecoder final : public Decoder {
   std::int64_t length_ = 0;
   bool ended_ = false;
   bool flushed_ = false;
+  int failuresInARow_ = 0;
   PcmQueue pending_;
 };
 

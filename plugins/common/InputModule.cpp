@@ -32,6 +32,10 @@ struct Player {
   std::atomic<bool> stopping{false};
   std::atomic<bool> paused{false};
   std::atomic<std::int64_t> framesWritten{0};
+  // Frames decoded, counted before they are written, so that a length taken
+  // from it already covers any block the host can read.
+  std::atomic<std::int64_t> framesDecoded{0};
+  std::atomic<bool> ended{false};
   std::atomic<std::int64_t> seekFrame{-1};
 };
 
@@ -60,7 +64,9 @@ void decodeLoop() {
   while (!p.stopping) {
     if (const std::int64_t target = p.seekFrame.exchange(-1); target >= 0) {
       if (p.decoder->seek(target)) p.framesWritten = target;
+      p.framesDecoded = p.framesWritten.load();
       ended = false;
+      p.ended = false;
       // What the output holds is of the old position.
       m.outMod->Flush(static_cast<int>(p.framesWritten * 1000 / p.format.rate));
     }
@@ -71,11 +77,13 @@ void decodeLoop() {
     const std::size_t n = p.decoder->read(block.data(), blockBytes);
     if (n == 0) {
       // The end of the stream, or damage past which nothing decodes: one empty block.
-      m.outMod->Write(reinterpret_cast<char*>(block.data()), 0);
       ended = true;
+      p.ended = true;
+      m.outMod->Write(reinterpret_cast<char*>(block.data()), 0);
       continue;
     }
     const int frames = static_cast<int>(n / frameBytes);
+    p.framesDecoded += frames;
     const int timestamp = static_cast<int>(p.framesWritten * 1000 / p.format.rate);
     m.SAAddPCMData(block.data(), p.format.channels, p.format.bits, timestamp);
     m.VSAAddPCMData(block.data(), p.format.channels, p.format.bits, timestamp);
@@ -132,6 +140,8 @@ int play(const char* file) {
   p.format = p.decoder->format();
   p.lengthFrames = p.decoder->lengthFrames();
   p.framesWritten = 0;
+  p.framesDecoded = 0;
+  p.ended = false;
   p.seekFrame = -1;
   p.stopping = false;
   p.paused = false;
@@ -153,7 +163,15 @@ void stop() {
   p.decoder.reset();
 }
 
-int getLength() { return lengthMs(player().lengthFrames, player().format.rate); }
+// The container's length, unless the decoder has outrun it (a length it got
+// wrong): then what has been decoded, and a second more while it goes on, so
+// that a host reading within the length never stops short of the audio.
+int getLength() {
+  const Player& p = player();
+  std::int64_t frames = p.lengthFrames;
+  if (const std::int64_t decoded = p.framesDecoded; decoded > frames) frames = decoded + (p.ended ? 0 : p.format.rate);
+  return lengthMs(frames, p.format.rate);
+}
 
 int getOutputTime() {
   const Player& p = player();

@@ -242,6 +242,62 @@ TEST_F(SonavueCli, MachineOutputKeepsItsDecimalPointInAnyLocale) {
   EXPECT_EQ(json["cutoffcaption"], "16,9KHz");  // the window's own text stays as the locale writes it
 }
 
+// An Ogg file whose last page claims an earlier position than the page before
+// it, as a tagging library's test file does: FFmpeg then gives its last packet
+// a duration of about 2^32 ticks. The page's CRC is made again.
+void giveTheLastOggPageAnEarlierGranule(const std::filesystem::path& path) {
+  std::string bytes = readFile(path);
+  const auto last = bytes.rfind("OggS");
+  ASSERT_NE(last, std::string::npos);
+  for (int i = 0; i < 8; ++i) bytes[last + 6 + static_cast<std::size_t>(i)] = i == 0 ? '\x40' : '\0';
+  for (int i = 0; i < 4; ++i) bytes[last + 22 + static_cast<std::size_t>(i)] = '\0';
+  std::uint32_t crc = 0;
+  for (std::size_t i = last; i < bytes.size(); ++i) {
+    crc ^= static_cast<std::uint32_t>(static_cast<std::uint8_t>(bytes[i])) << 24;
+    for (int bit = 0; bit < 8; ++bit) crc = (crc & 0x80000000u) ? (crc << 1) ^ 0x04C11DB7u : crc << 1;
+  }
+  for (int i = 0; i < 4; ++i) bytes[last + 22 + static_cast<std::size_t>(i)] = static_cast<char>(crc >> (8 * i));
+  writeFile(path, bytes);
+}
+
+TEST_F(SonavueCli, DamagedLengthsNeitherReserveTooMuchNorCutTheAudioShort) {
+  makeWav(dir / "src.wav", "3 pinknoise vol 0.5");
+  const auto ogg = dir / "damaged.ogg";
+  ASSERT_EQ(run("ffmpeg -v error -y -i " + quote(dir / "src.wav") + " -c:a libvorbis " + quote(ogg)), 0);
+  giveTheLastOggPageAnEarlierGranule(ogg);
+  const CliRun r = runCli("--json " + quote(ogg));
+  ASSERT_EQ(r.lines.size(), 1u);
+  const auto report = nlohmann::json::parse(r.lines[0]);
+  ASSERT_TRUE(report["ok"]) << r.lines[0];
+  // All that FFmpeg decodes, give or take the end's trimming: not a 27-hour reservation, nor the container's word.
+  const CliRun reference = capture("ffmpeg -v quiet -i " + quote(ogg) + " -ac 1 -f s16le - | wc -c");
+  const double frames = std::stod(reference.lines.at(0)) / 2;
+  EXPECT_GT(frames, 44100 * 2.5);
+  EXPECT_NEAR(report["samplecount"].get<double>(), frames, 2048);
+}
+
+TEST_F(SonavueCli, AFileThatGivesNoAudioIsAFailure) {
+  // A FLAC cut after its metadata: its STREAMINFO promises 2 s, not one frame follows.
+  makeWav(dir / "src.wav", "2 pinknoise vol 0.5");
+  const auto flac = dir / "frameless.flac";
+  ASSERT_EQ(run("flac -s -f -o " + quote(flac) + " " + quote(dir / "src.wav")), 0);
+  std::string bytes = readFile(flac);
+  std::size_t at = 4;
+  for (bool last = false; !last && at + 4 <= bytes.size();) {
+    last = (static_cast<std::uint8_t>(bytes[at]) & 0x80) != 0;
+    at += 4 + (static_cast<std::size_t>(static_cast<std::uint8_t>(bytes[at + 1])) << 16 |
+               static_cast<std::size_t>(static_cast<std::uint8_t>(bytes[at + 2])) << 8 |
+               static_cast<std::uint8_t>(bytes[at + 3]));
+  }
+  writeFile(flac, bytes.substr(0, at));
+  const CliRun r = runCli("--json " + quote(flac));
+  EXPECT_EQ(r.status, 1);
+  ASSERT_EQ(r.lines.size(), 1u);
+  const auto report = nlohmann::json::parse(r.lines[0]);
+  EXPECT_EQ(report["error"]["title"], "Failed to load file");
+  EXPECT_EQ(report["error"]["message"], "The file holds no audio that the decoder could read#It may be empty, cut short or damaged");
+}
+
 TEST_F(SonavueCli, UsageErrorsExitWithTwo) {
   EXPECT_EQ(runCli("").status, 2);
   EXPECT_EQ(runCli("--threading 2 x.wav").status, 2);
