@@ -4,8 +4,6 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "core/Formats.h"
-#include "pipeline/OpenPipeline.h"
 
 namespace sonavue {
 namespace {
@@ -14,10 +12,6 @@ std::optional<std::int16_t> parseSwitch(const std::string& value) {
   if (value == "0") return std::int16_t{0};
   if (value == "1") return std::int16_t{1};
   return std::nullopt;
-}
-
-bool supported(const std::filesystem::path& file) {
-  return file.has_extension() && formatOf(fileExtension(file.string())) != nullptr;
 }
 
 }  // namespace
@@ -81,26 +75,6 @@ std::optional<CliOptions> parseCliOptions(const std::vector<std::string>& args, 
   }
   if (options.files.empty() && !options.serve) return error = "no FILE given", std::nullopt;
   return options;
-}
-
-std::vector<std::string> expandInputs(const std::vector<std::string>& inputs) {
-  std::vector<std::string> files;
-  for (const std::string& input : inputs) {
-    std::error_code ec;
-    if (!std::filesystem::is_directory(input, ec)) {
-      files.push_back(input);
-      continue;
-    }
-    std::vector<std::string> found;
-    for (auto it = std::filesystem::recursive_directory_iterator(
-             input, std::filesystem::directory_options::skip_permission_denied, ec);
-         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
-      if (it->is_regular_file(ec) && supported(it->path())) found.push_back(it->path().string());
-    }
-    std::sort(found.begin(), found.end());
-    files.insert(files.end(), found.begin(), found.end());
-  }
-  return files;
 }
 
 }  // namespace sonavue

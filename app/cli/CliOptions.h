@@ -31,8 +31,4 @@ struct CliOptions {
 // nullopt with `error` set on a usage error.
 std::optional<CliOptions> parseCliOptions(const std::vector<std::string>& args, std::string& error);
 
-// The files to analyse: a folder stands for every file with a supported
-// extension below it, in name order.
-std::vector<std::string> expandInputs(const std::vector<std::string>& inputs);
-
 }  // namespace sonavue

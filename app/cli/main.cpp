@@ -14,6 +14,7 @@
 
 #include "cli/BatchRunner.h"
 #include "cli/CliOptions.h"
+#include "pipeline/AudioFiles.h"
 #include "cli/ReportFormatter.h"
 
 namespace sonavue {

@@ -1,12 +1,14 @@
 #pragma once
-// Files for a window that is already open: a launch with files hands them to
-// the running program and ends, instead of piling a second window on the
-// first. The running program listens on a local socket named for the user and
-// the settings folder (a test's own settings folder is its own channel).
+// The channel to a window that is already open: a launch hands its request
+// (files, folders, or nothing at all) to the running program and ends, instead
+// of piling a second window on the first. The running program listens on a
+// local socket named for the user and the settings folder (a test's own
+// settings folder is its own channel), on a thread of its own, so that it
+// answers at once even while its window is busy with a file.
 #include <QObject>
 #include <QStringList>
 
-class QLocalServer;
+class QThread;
 
 namespace sonavue {
 
@@ -18,20 +20,26 @@ class InstanceChannel : public QObject {
 
   static QString defaultName();
 
-  // True when a running program took the files (it answered within `timeoutMs`).
-  bool handOver(const QStringList& files, int timeoutMs = 3000) const;
-  // Takes the channel for this program; false when another program holds it
-  // (or it cannot be had: files then open here as always).
+  // True when a running program took the request (it answered within
+  // `timeoutMs`); false when none runs, or the one that runs is closing.
+  bool handOver(const QStringList& paths, int timeoutMs = 3000) const;
+  // Takes the channel for this program. False while another program holds it:
+  // a live channel is never taken over or removed, only a socket left by a
+  // program that ended without closing it.
   bool listen();
+  // From now on requests are refused (their launches open windows of their
+  // own) and the channel is free for the next program that listens.
+  void close();
 
  signals:
-  void filesArrived(const QStringList& files);
+  // A launch's request: the paths as it was given them (empty: come to the front).
+  void requestArrived(const QStringList& paths);
 
  private:
-  void acceptConnection();
-
+  class Listener;
   QString name_;
-  QLocalServer* server_ = nullptr;
+  QThread* thread_ = nullptr;
+  Listener* listener_ = nullptr;
 };
 
 }  // namespace sonavue

@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "core/Messages.h"
+#include "pipeline/AudioFiles.h"
 #include "pipeline/OpenPipeline.h"
 #include "pipeline/StartUp.h"
 #include "settings/ContextMenu.h"
@@ -327,25 +328,35 @@ void frmMain::Form_Load() {
 
 void frmMain::Timer1_Timer() {
   startTimer_->stop();
-  const QString commandLine = arguments_.join(' ');
-  if (commandLine.isEmpty()) return;
-  // Several files from a file manager's selection: one after another.
-  if (const QStringList files = launchFiles(arguments_); files.size() > 1) {
-    openFiles(files);
-    return;
-  }
-  runOpen(commandLine.toStdString());
+  if (arguments_.isEmpty()) return;
+  openRequest(launchPaths(arguments_));
 }
 
-QStringList frmMain::launchFiles(const QStringList& arguments) {
+QStringList frmMain::launchPaths(const QStringList& arguments) {
   if (arguments.isEmpty()) return {};
-  // As the open takes it: the whole text without its double quotes.
-  const QString whole = arguments.join(' ').remove('"');
-  if (QFileInfo(whole).isFile()) return {whole};
-  for (const QString& argument : arguments) {
-    if (!QFileInfo(argument).isFile()) return {};
+  const auto names = [](const QString& path) { return QFileInfo::exists(path); };
+  const QString whole = arguments.join(' ');
+  if (names(whole)) return {whole};
+  const QString unquoted = QString(whole).remove('"');
+  if (arguments.size() == 1 || names(unquoted)) return {unquoted};
+  // Several paths, as a file manager passes a selection: each on its own.
+  QStringList paths;
+  for (const QString& argument : arguments) paths << (names(argument) ? argument : QString(argument).remove('"'));
+  return paths;
+}
+
+void frmMain::openRequest(const QStringList& paths) {
+  raise();
+  activateWindow();
+  QStringList files;
+  for (const QString& path : paths) {
+    if (!QFileInfo(path).isDir()) {
+      files << path;
+      continue;
+    }
+    for (const std::string& file : audioFilesIn(path.toStdString())) files << QString::fromStdString(file);
   }
-  return arguments;
+  openFiles(files);
 }
 
 void frmMain::mnuOpen_Click() { runOpen({}); }
@@ -353,6 +364,7 @@ void frmMain::mnuOpen_Click() { runOpen({}); }
 void frmMain::runOpen(const std::string& path) {
   if (opening_) return;
   opening_ = true;
+  openingPath_ = path;
   if (!path.empty()) state_.cmdfile = path;
   // The viewer stops reading the audio that the open replaces.
   if (viewer_) viewer_->detachAudio();
@@ -540,11 +552,16 @@ void frmMain::Picture1_DblClick() {
 
 void frmMain::closeEvent(QCloseEvent* event) {
   state_.cancelflag = true;
+  emit closing();
   event->accept();
 }
 
 void frmMain::showerror(const std::string& title, const std::string& message, std::int32_t icon) {
-  showErrorDialog(this, title, message, icon);
+  // A failure of an open names its file: with several files waiting it would otherwise be a riddle.
+  const std::string file = opening_ && !openingPath_.empty()
+                               ? "#File: " + QFileInfo(QString::fromStdString(openingPath_)).fileName().toStdString()
+                               : std::string();
+  showErrorDialog(this, title, message + file, icon);
 }
 
 void frmMain::fatal(const Failure& failure) {
@@ -598,7 +615,8 @@ std::string frmMain::askopenfile(const OpenDialogRequest& request) {
   dialog.setDefaultSuffix(QString::fromStdString(request.defaultExtension));
   dialog.setNameFilters(qtNameFilters(request.filter));
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
-  return dialog.selectedFiles().first().toStdString();
+  openingPath_ = dialog.selectedFiles().first().toStdString();
+  return openingPath_;
 }
 
 void frmMain::unloadmain() { close(); }

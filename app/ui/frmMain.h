@@ -79,12 +79,21 @@ class frmMain : public QMainWindow, public Host {
   // Files dropped, handed over by another launch or named on the command line:
   // the first opens now (or after the open under way), the rest wait for File > Next File.
   void openFiles(const QStringList& paths);
+  // What a launch asks for: its files and folders (a folder stands for the
+  // audio files below it), or, with none, this window to the front.
+  void openRequest(const QStringList& paths);
   QStringList waitingFiles() const { return waiting_; }
-  // The command line as files: the whole text when it names a file (as
-  // designed, a path may hold spaces), else each argument when each names one.
-  static QStringList launchFiles(const QStringList& arguments);
+  // The command line as paths. A path that names something is taken as it
+  // is; as designed, the whole text can be one path with spaces, and double
+  // quotes are removed from text that names nothing as it stands (a missing
+  // file is then reported by the window that opens it).
+  static QStringList launchPaths(const QStringList& arguments);
   // The stream decoder's progress: moves the bar, leaves the cancel flag alone.
   void m_cReadWAV_Progress(std::int32_t lPercentDone, bool& bCancel) override;
+
+ signals:
+  // The window is closing: it takes no more files from other launches.
+  void closing();
 
  public slots:
   void mnuOpen_Click();
@@ -154,6 +163,7 @@ class frmMain : public QMainWindow, public Host {
   QStringList waiting_;
   SpectrogramLayout pictureLayout_;
   std::string openedPath_;
+  std::string openingPath_;  // the file of the open under way
   class CursorReadout* readout_ = nullptr;
   QMenu* recentMenu_ = nullptr;
 

@@ -4,25 +4,33 @@
 #include "ui/InstanceChannel.h"
 #include "ui/frmMain.h"
 
+namespace {
+
+// A window that holds the channel but has not answered yet is still starting
+// (its program loads Qt, then builds the window): it is given this long.
+constexpr int kStartingWindowMs = 15000;
+
+}  // namespace
+
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
   QApplication::setApplicationName("Sonavue");
   QStringList arguments = QApplication::arguments();
   arguments.removeFirst();
-  // Files for a window already open go to it: one window, not one per launch.
+  const QStringList request = sonavue::frmMain::launchPaths(arguments);
+  // A window is open: it gets the request (with nothing in it, it comes to the
+  // front) and this launch ends: one window, not one per launch.
   sonavue::InstanceChannel channel;
-  const QStringList files = sonavue::frmMain::launchFiles(arguments);
-  if (!files.isEmpty() && channel.handOver(files)) return 0;
-  // Several launches at once: the one that takes the channel opens the window, the others hand over.
-  if (!channel.listen() && !files.isEmpty() && channel.handOver(files)) return 0;
+  if (channel.handOver(request)) return 0;
+  // Only a launch that reached no window listens; one that finds the channel
+  // held by a window that is still starting waits for it.
+  if (!channel.listen() && channel.handOver(request, kStartingWindowMs)) return 0;
 
   const auto registry = sonavue::openUserRegistry();
   sonavue::frmMain window(*registry, arguments);
-  QObject::connect(&channel, &sonavue::InstanceChannel::filesArrived, &window, [&window](const QStringList& handed) {
-    window.openFiles(handed);
-    window.raise();
-    window.activateWindow();
-  });
+  QObject::connect(&channel, &sonavue::InstanceChannel::requestArrived, &window, &sonavue::frmMain::openRequest);
+  // A closing window takes no more files: a launch from then on opens its own.
+  QObject::connect(&window, &sonavue::frmMain::closing, &channel, &sonavue::InstanceChannel::close);
   window.show();
   return QApplication::exec();
 }

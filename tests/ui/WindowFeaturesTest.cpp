@@ -6,7 +6,9 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QPlainTextEdit>
 #include <QProcess>
+#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
@@ -324,26 +326,81 @@ class WindowFeaturesTest : public test::WindowFixture {
   void filesForARunningWindowGoToIt() {
     const std::string a = sine("a b.wav", 1000, 1);  // a space, as file managers pass them
     const std::string b = sine("b.wav", 2000, 1);
-    QCOMPARE(frmMain::launchFiles({QString::fromStdString(a)}), QStringList({QString::fromStdString(a)}));
-    QCOMPARE(frmMain::launchFiles({QString::fromStdString(a), QString::fromStdString(b)}),
-             QStringList({QString::fromStdString(a), QString::fromStdString(b)}));
-    // As designed, the whole command line can be one path with spaces.
-    const QString spaced = QString::fromStdString(a);
-    QCOMPARE(frmMain::launchFiles(spaced.split(' ')), QStringList({spaced}));
-    QCOMPARE(frmMain::launchFiles({"/nowhere/x.wav"}), QStringList());
+    const std::string quoted = sine("say \"hi\".wav", 3000, 1);
+    const QString qa = QString::fromStdString(a);
+    QCOMPARE(frmMain::launchPaths({qa}), QStringList({qa}));
+    QCOMPARE(frmMain::launchPaths({qa, QString::fromStdString(b)}), QStringList({qa, QString::fromStdString(b)}));
+    // As designed, the whole command line can be one path with spaces, and quotes go from text that names nothing;
+    // a name that holds a quote is taken as it is.
+    QCOMPARE(frmMain::launchPaths(qa.split(' ')), QStringList({qa}));
+    QCOMPARE(frmMain::launchPaths({"\"" + qa + "\""}), QStringList({qa}));
+    QCOMPARE(frmMain::launchPaths({QString::fromStdString(quoted)}), QStringList({QString::fromStdString(quoted)}));
+    QCOMPARE(frmMain::launchPaths({"/nowhere/\"x\".wav"}), QStringList({"/nowhere/x.wav"}));
 
     auto w = makeWindow();
     InstanceChannel channel;
     QVERIFY(channel.listen());
-    connect(&channel, &InstanceChannel::filesArrived, w.get(), &frmMain::openFiles);
+    connect(&channel, &InstanceChannel::requestArrived, w.get(), &frmMain::openRequest);
     // A second launch of the program, as a file manager would start it: it hands over and ends.
-    QProcess second;
-    second.start(QString(SONAVUE_PROGRAM), {QString::fromStdString(a), QString::fromStdString(b)});
-    QVERIFY(second.waitForStarted());
-    QTRY_VERIFY_WITH_TIMEOUT(second.state() == QProcess::NotRunning, 10000);
-    QCOMPARE(second.exitCode(), 0);
+    QCOMPARE(launch({qa, QString::fromStdString(b)}), 0);
     QTRY_VERIFY(analysed(*w) && shownFile(*w) == "a b.wav");
     QCOMPARE(w->waitingFiles(), QStringList({QString::fromStdString(b)}));
+  }
+
+  // Runs the program as a launch would and waits for it to end; its exit status, -1 when it kept running.
+  int launch(const QStringList& arguments) {
+    QProcess program;
+    program.start(QString(SONAVUE_PROGRAM), arguments);
+    if (!program.waitForStarted() || !program.waitForFinished(20000)) {
+      program.kill();
+      program.waitForFinished();
+      return -1;
+    }
+    return program.exitCode();
+  }
+
+  void theChannelSurvivesLaunchesWithoutFilesMissingFilesAndFolders() {
+    const std::string a = sine("a.wav", 1000, 1);
+    auto w = makeWindow();
+    InstanceChannel channel;
+    QVERIFY(channel.listen());
+    connect(&channel, &InstanceChannel::requestArrived, w.get(), &frmMain::openRequest);
+    connect(w.get(), &frmMain::closing, &channel, &InstanceChannel::close);
+    const QString socket = QDir::tempPath() + "/" + InstanceChannel::defaultName();
+    const auto inode = std::filesystem::status(socket.toStdString()).type();
+    QCOMPARE(inode, std::filesystem::file_type::socket);
+    const auto made = std::filesystem::last_write_time(socket.toStdString());
+
+    // Nothing to open: the running window comes to the front; no second window, no new socket.
+    QCOMPARE(launch({}), 0);
+    // A folder: its audio files go to the window.
+    QCOMPARE(launch({QString::fromStdString(dir_->path().string())}), 0);
+    QTRY_VERIFY(analysed(*w) && shownFile(*w) == "a.wav");
+    // A missing file: the window that gets it says so, naming it.
+    QString reported;
+    QTimer answer;
+    connect(&answer, &QTimer::timeout, [&] {
+      for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (top->objectName() == "frmError" && top->isVisible()) {
+          reported = top->findChild<QPlainTextEdit*>("e_desc")->toPlainText();
+          qobject_cast<QDialog*>(top)->accept();
+        }
+      }
+    });
+    answer.start(50);
+    QCOMPARE(launch({"/nowhere/gone.wav"}), 0);
+    QTRY_VERIFY(!reported.isEmpty());
+    QCOMPARE(reported, QString("Path does not exist or access denied\nFile: gone.wav"));
+    QCOMPARE(std::filesystem::last_write_time(socket.toStdString()), made);
+
+    // A window that closes refuses what comes next: that launch opens a window of its own.
+    w->close();
+    QProcess own;
+    own.start(QString(SONAVUE_PROGRAM), {QString::fromStdString(a)});
+    QVERIFY(own.waitForStarted());
+    QVERIFY(!own.waitForFinished(3000));
+    own.kill();
+    own.waitForFinished();
   }
 
   void launchesAtTheSameMomentShareOneWindow() {
