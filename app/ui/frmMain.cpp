@@ -375,6 +375,7 @@ void frmMain::runOpen(const std::string& path) {
   if (outcome.kind == OpenOutcome::Kind::Analysed && outcome.analysis.completed) {
     pictureLayout_ = outcome.analysis.layout;
     openedPath_ = outcome.path;
+    setWindowTitle(QFileInfo(QString::fromStdString(outcome.path)).fileName() + QString::fromUtf8(" \u2014 Sonavue"));
     if (auto failure = rememberRecentFile(state_.registry, outcome.path)) fatal(*failure);
     fillRecentMenu();
   }
@@ -590,7 +591,8 @@ void frmMain::frameoff() {
   statusPanel_->statusText()->setText(QString());
   if (!mnuOpen_->isEnabled()) {
     mnuOpen_->setEnabled(true);
-    mnuSave_->setEnabled(true);
+    // Only a finished picture can be saved: after a failed open there is none.
+    mnuSave_->setEnabled(analysed_);
     mnuPrefs_->setEnabled(true);
     recentMenu_->setEnabled(!recentMenu_->isEmpty());
     showWaiting();
@@ -622,6 +624,8 @@ std::string frmMain::askopenfile(const OpenDialogRequest& request) {
 void frmMain::unloadmain() { close(); }
 
 void frmMain::cleardisplay() {
+  setWindowTitle("Sonavue");
+  mnuSave_->setEnabled(false);  // the picture is gone: nothing to save until the next one
   series_->setVisible(false);
   spectrogram_->buffer().Clear();
   spectrogram_->update();

@@ -194,8 +194,9 @@ class frmMainTest : public test::WindowFixture {
     QVERIFY(!w->statusPanel().isVisible());
     QCOMPARE(w->statusPanel().progressBar()->value(), 0);
     QCOMPARE(w->statusPanel().statusText()->text(), QString());
-    // Save is enabled after any busy period, also one that showed nothing.
-    for (const char* name : {"mnuOpen", "mnuSave", "mnuPrefs"}) QVERIFY(action(*w, name)->isEnabled());
+    // Save comes back only with a picture to save; a busy period that showed nothing leaves it off.
+    for (const char* name : {"mnuOpen", "mnuPrefs"}) QVERIFY(action(*w, name)->isEnabled());
+    QVERIFY(!action(*w, "mnuSave")->isEnabled());
   }
 
   void clearvalsEmptiesTheDisplayAndTheRecord() {
@@ -276,6 +277,7 @@ class frmMainTest : public test::WindowFixture {
     QVERIFY(action(*w, "mnuCutoff")->isEnabled());
     QVERIFY(action(*w, "mnuSave")->isEnabled());
     QVERIFY(!w->statusPanel().isVisible());
+    QCOMPARE(w->windowTitle(), QString::fromUtf8("my song.wav \u2014 Sonavue"));
     QCOMPARE(modReg::getsettingstr(*registry_, "lastpath"), dir_->path().string() + "/");
 
     // Unticking the menu hides the marker and stores the choice; ticking brings it back.
@@ -328,15 +330,17 @@ class frmMainTest : public test::WindowFixture {
   }
 
   void aFailedOpenReportsAndReturnsToIdle() {
-    auto w = makeWindow();
-    QTRY_VERIFY(!w->findChild<QTimer*>("Timer1")->isActive());
-    w->state().cmdfile = "/nowhere/track.xyz";
+    auto w = openedWindow();
+    QVERIFY(action(*w, "mnuSave")->isEnabled());
     QString message;
     onNextModal([&](QWidget& dialog) { message = dialog.findChild<QPlainTextEdit*>("e_desc")->toPlainText(); });
-    w->mnuOpen_Click();
-    QCOMPARE(message, QString("Unsupported file type (xyz)"));
+    w->openFiles({"/nowhere/track.xyz"});
+    QCOMPARE(message, QString("Unsupported file type (xyz)\nFile: track.xyz"));
     QVERIFY(!w->statusPanel().isVisible());
     QVERIFY(action(*w, "mnuOpen")->isEnabled());
+    // Nothing is shown, so there is nothing to save; the caption is the program's own again.
+    QVERIFY(!action(*w, "mnuSave")->isEnabled());
+    QCOMPARE(w->windowTitle(), QString("Sonavue"));
   }
 
   void openDialogFiltersReadAsTheToolkitWantsThem() {
