@@ -29,6 +29,7 @@ struct AppState {
   std::int16_t cutoffmarker = 0;
   std::int16_t ctxmenu = 0;
   std::int16_t showverdict = 0;  // judge a lossy past after each analysis
+  std::int16_t logfrequency = 0;  // the viewer's frequency scale is logarithmic
 
   std::string fileext;
   std::string cmdfile;

@@ -10,6 +10,7 @@ void loadNumberSettings(AppState& state) {
   state.cutoffmarker = modReg::getsettingnum(state.registry, "cutoffmarker");
   state.threading = modReg::getsettingnum(state.registry, "threading");
   state.showverdict = modReg::getsettingnum(state.registry, "showverdict");
+  state.logfrequency = modReg::getsettingnum(state.registry, "logfrequency");
 }
 
 }  // namespace sonavue

@@ -29,6 +29,8 @@ SpectrogramView::SpectrogramView(QWidget* parent) : QWidget(parent) {
   // One thread is left for the window and the main picture.
   pool_.setMaxThreadCount(std::max(1, QThread::idealThreadCount() - 1));
   readout_ = new CursorReadout(this);
+  // What is under the cursor changes with the view, not only when the mouse moves.
+  connect(this, &SpectrogramView::viewChanged, this, &SpectrogramView::refreshReadout);
 }
 
 SpectrogramView::~SpectrogramView() { stopWorkers(); }
@@ -244,7 +246,10 @@ void SpectrogramView::tileFinished(TileKey key, std::uint64_t generation, QImage
     tiles_.erase(recentlyUsed_.back());
     recentlyUsed_.pop_back();
   }
-  if (key.first == level_) update();
+  if (key.first == level_) {
+    update();
+    refreshReadout();
+  }
 }
 
 void SpectrogramView::paintEvent(QPaintEvent*) {
@@ -279,7 +284,12 @@ void SpectrogramView::mouseMoveEvent(QMouseEvent* event) {
     update();
     emit viewChanged();
   }
+  cursor_ = p;
   readout_->showAt(readoutAt(p), p);
+}
+
+void SpectrogramView::refreshReadout() {
+  if (readout_->isVisible()) readout_->showAt(readoutAt(cursor_), cursor_);
 }
 
 void SpectrogramView::mouseReleaseEvent(QMouseEvent* event) {

@@ -87,6 +87,7 @@ class SpectrogramView : public QWidget {
   void stopWorkers();
   // The colour shown at picture pixel `p`; nothing where no column is finished.
   std::optional<QRgb> pixelAt(QPoint p) const;
+  void refreshReadout();
 
   QImage designed_;
   const DecodedAudio* audio_ = nullptr;
@@ -114,6 +115,7 @@ class SpectrogramView : public QWidget {
   int dragX_ = 0;
   std::int64_t dragFirst_ = 0;
   CursorReadout* readout_ = nullptr;
+  QPoint cursor_;  // where the mouse was last over the picture
 };
 
 }  // namespace sonavue

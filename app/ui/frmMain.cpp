@@ -378,6 +378,8 @@ void frmMain::runOpen(const std::string& path) {
     setWindowTitle(QFileInfo(QString::fromStdString(outcome.path)).fileName() + QString::fromUtf8(" \u2014 Sonavue"));
     if (auto failure = rememberRecentFile(state_.registry, outcome.path)) fatal(*failure);
     fillRecentMenu();
+    // An open viewer follows: it shows the new file, not the old one under its name.
+    if (viewer_ && viewer_->isVisible()) Picture1_DblClick();
   }
   showWaiting();
 }
@@ -546,7 +548,12 @@ void frmMain::Picture1_DblClick() {
   // when the main window closes first.
   if (!viewer_) {
     viewer_ = new frmViewer();
+    viewer_->setLogFrequency(state_.logfrequency == 1);
     connect(viewer_, &frmViewer::filesDropped, this, &frmMain::openFiles);
+    connect(viewer_, &frmViewer::logFrequencyChosen, this, [this](bool logarithmic) {
+      state_.logfrequency = logarithmic ? 1 : 0;
+      if (auto failure = modReg::savesettingnum(state_.registry, "logfrequency", state_.logfrequency)) fatal(*failure);
+    });
   }
   viewer_->paint(state_, QFileInfo(QString::fromStdString(openedPath_)).fileName());
 }

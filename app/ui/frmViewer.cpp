@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMimeData>
@@ -25,6 +26,7 @@ namespace {
 constexpr int kDesignWidth = 1595;
 constexpr int kDesignHeight = 516;
 constexpr int kFrameLength = 1024;
+constexpr int kFramingWaitMs = 1000;
 
 QStringList localFiles(const QMimeData& data) {
   QStringList files;
@@ -59,8 +61,9 @@ frmViewer::frmViewer(QWidget* parent)
 
   // The keys, shown in the menu the right mouse button opens.
   setContextMenuPolicy(Qt::ActionsContextMenu);
-  connect(addKeyAction("actZoomIn", "Zoom In", QKeySequence(Qt::Key_Plus)), &QAction::triggered, this,
-          [this] { view_->zoomAt(1, view_->width() / 2); });
+  QAction* zoomIn = addKeyAction("actZoomIn", "Zoom In", QKeySequence(Qt::Key_Plus));
+  zoomIn->setShortcuts({QKeySequence(Qt::Key_Plus), QKeySequence(Qt::Key_Equal)});  // "=" is "+" without Shift
+  connect(zoomIn, &QAction::triggered, this, [this] { view_->zoomAt(1, view_->width() / 2); });
   connect(addKeyAction("actZoomOut", "Zoom Out", QKeySequence(Qt::Key_Minus)), &QAction::triggered, this,
           [this] { view_->zoomAt(-1, view_->width() / 2); });
   connect(addKeyAction("actWholeFile", "Whole File", QKeySequence(Qt::Key_Home)), &QAction::triggered, this,
@@ -68,6 +71,7 @@ frmViewer::frmViewer(QWidget* parent)
   logFrequency_ = addKeyAction("actLogFrequency", "Log Frequency Scale", QKeySequence(Qt::Key_L));
   logFrequency_->setCheckable(true);
   connect(logFrequency_, &QAction::toggled, view_, &SpectrogramView::setLogFrequency);
+  connect(logFrequency_, &QAction::toggled, this, &frmViewer::logFrequencyChosen);
   connect(addKeyAction("actCloseViewer", "Close", QKeySequence(Qt::Key_Escape)), &QAction::triggered, this,
           &QWidget::close);
 }
@@ -89,7 +93,14 @@ void frmViewer::paint(const AppState& state, const QString& fileName) {
   show();
   yield();
   // The window with its frame is as wide as the screen: the frame the window
-  // manager draws (known once shown) comes off the client area.
+  // manager draws comes off the client area. An X window manager frames the
+  // window a moment after it shows: its margins are waited for (briefly).
+  QElapsedTimer framing;
+  framing.start();
+  while (QGuiApplication::platformName() == "xcb" && windowHandle() && windowHandle()->frameMargins().isNull() &&
+         framing.elapsed() < kFramingWaitMs) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  }
   const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
   setFixedSize(area.width() - frame.left() - frame.right(), kDesignHeight + kTimeScaleHeight);
   // The picture starts 8 pixels left of the client area and is 10 pixels wider than the window.
@@ -119,6 +130,8 @@ void frmViewer::paint(const AppState& state, const QString& fileName) {
 }
 
 void frmViewer::detachAudio() { view_->detachAudio(); }
+
+void frmViewer::setLogFrequency(bool logarithmic) { logFrequency_->setChecked(logarithmic); }
 
 void frmViewer::followView() {
   frequencyScale_->setAxis(view_->frequencyAxis());

@@ -29,6 +29,7 @@ class frmViewer : public QWidget, public SpectrogramWindow {
   void paint(const AppState& state, const QString& fileName = QString());
   // The audio is about to be replaced: zoomed columns are no longer computed.
   void detachAudio();
+  void setLogFrequency(bool logarithmic);
 
   PictureBox& picture() { return *picture_; }
   StatusPanel& statusPanel() { return *statusPanel_; }
@@ -47,6 +48,8 @@ class frmViewer : public QWidget, public SpectrogramWindow {
  signals:
   // Files dropped on the viewer, for the main window to open.
   void filesDropped(const QStringList& files);
+  // The frequency scale chosen, for the main window to remember.
+  void logFrequencyChosen(bool logarithmic);
 
  protected:
   void dragEnterEvent(QDragEnterEvent* event) override;

@@ -23,6 +23,7 @@
 #include "analysis/PictureAxes.h"
 #include "export/PictureFile.h"
 #include "settings/RecentFiles.h"
+#include "settings/modReg.h"
 #include "support/Tools.h"
 #include "ui/CursorReadout.h"
 #include "ui/InstanceChannel.h"
@@ -284,15 +285,7 @@ class WindowFeaturesTest : public test::WindowFixture {
     QCOMPARE(view.firstColumn(), 400);
     QVERIFY(viewer.timeScale().labels() != before);
     VERIFY_TEXTS_WHOLE(viewer);
-
-    // Another file opened in the main window: the viewer stops computing and keeps what it shows.
-    const int level = view.level();
-    w->openFiles({QString::fromStdString(sine("2k.wav", 2000, 2))});
-    QTRY_VERIFY(analysed(*w));
-    view.zoomAt(1, 0);
-    QCOMPARE(view.level(), level);
-    QVERIFY(!view.busy());
-    view.zoomAt(-level, 0);
+    view.zoomAt(-view.level(), 0);
     QCOMPARE(view.shownImage(), designed.copy(0, 0, view.width(), 512));
   }
 
@@ -321,6 +314,32 @@ class WindowFeaturesTest : public test::WindowFixture {
     QVERIFY(view.readoutAt(QPoint(300, row)).contains(QString("%1 kHz").arg(axis.hzAt(row) / 1000, 0, 'f', 2)));
     QTest::keyClick(&viewer, Qt::Key_L);
     QVERIFY(!view.logFrequency());
+    // The choice is remembered for the next viewer.
+    QCOMPARE(modReg::getsettingnum(*registry_, "logfrequency"), std::int16_t{0});
+    QTest::keyClick(&viewer, Qt::Key_L);
+    QCOMPARE(modReg::getsettingnum(*registry_, "logfrequency"), std::int16_t{1});
+    auto later = openedWindow(sine("2k.wav", 2000));
+    QVERIFY(openViewer(*later).view().logFrequency());
+  }
+
+  void theViewerFollowsTheFileAndItsReadoutTheView() {
+    auto w = openedWindow(sine("1k.wav", 1000));
+    frmViewer& viewer = openViewer(*w);
+    SpectrogramView& view = viewer.view();
+    // "=" zooms like "+"; the readout over the picture says what is under the cursor after the zoom, not before.
+    hover(view, QPoint(300, 200));
+    auto* readout = view.findChild<CursorReadout*>();
+    QVERIFY(readout->isVisible());
+    QTest::keyClick(&viewer, Qt::Key_Equal);
+    QCOMPARE(view.level(), 1);
+    QCOMPARE(readout->text(), view.readoutAt(QPoint(300, 200)));
+    // Another file opened: the viewer shows it, under its name, and zooms on it.
+    w->openFiles({QString::fromStdString(sine("2k.wav", 2000))});
+    QTRY_VERIFY(analysed(*w) && shownFile(*w) == "2k.wav");
+    QTRY_COMPARE(viewer.windowTitle(), QString("Sonavue - 2k.wav"));
+    QCOMPARE(view.level(), 0);
+    QTest::keyClick(&viewer, Qt::Key_Plus);
+    QCOMPARE(view.level(), 1);
   }
 
   void filesForARunningWindowGoToIt() {
