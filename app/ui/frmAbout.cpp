@@ -78,14 +78,16 @@ frmAbout::frmAbout(QWidget* parent)
   label(this, "Label2", versionText(SONAVUE_VERSION_MAJOR, SONAVUE_VERSION_MINOR, SONAVUE_VERSION_PATCH),
         QRect(176, 57, 185, 17));
   label(this, "Label3", kLegalNotice, QRect(176, 82, 113, 17));
-  auto* link = label(this, "Label4", kWebSite, QRect(176, 107, 177, 17));
-  QPalette blue = link->palette();
-  blue.setColor(QPalette::WindowText, Qt::blue);
-  link->setPalette(blue);
-  link->setCursor(Qt::PointingHandCursor);
-  link->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
-  connect(link, &QLabel::linkActivated, this, [](const QString& address) { openWebSite(address); });
-  link->setText(QString("<a href=\"%1\" style=\"color: blue\">%1</a>").arg(kWebSite));
+  if (*kWebSite != '\0') {
+    auto* link = label(this, "Label4", kWebSite, QRect(176, 107, 177, 17));
+    QPalette blue = link->palette();
+    blue.setColor(QPalette::WindowText, Qt::blue);
+    link->setPalette(blue);
+    link->setCursor(Qt::PointingHandCursor);
+    link->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
+    connect(link, &QLabel::linkActivated, this, [](const QString& address) { openWebSite(address); });
+    link->setText(QString("<a href=\"%1\" style=\"color: blue\">%1</a>").arg(kWebSite));
+  }
   auto* frame2 = new QFrame(this);
   frame2->setObjectName("Frame2");
   frame2->setGeometry(-8, 144, 377, 65);

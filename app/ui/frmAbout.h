@@ -1,10 +1,13 @@
 #pragma once
-// The About box: logo, title, version, legal notice and web address.
+// The About box: logo, title, version, legal notice and, when the project has
+// a web page, its address.
 #include <QDialog>
+
+#include "ui/Version.h"
 
 namespace sonavue {
 
-inline constexpr const char* kWebSite = "https://sonavue.example.org/";
+inline constexpr const char* kWebSite = SONAVUE_WEBSITE;
 inline constexpr const char* kLegalNotice = "(C) 2026, GPL-3";
 
 class frmAbout : public QDialog {

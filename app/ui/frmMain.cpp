@@ -10,7 +10,6 @@
 #include <QFileInfo>
 #include <QMimeData>
 #include <QFileDialog>
-#include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineSeries>
@@ -43,6 +42,7 @@
 #include "ui/TextFit.h"
 #include "ui/VerdictMarks.h"
 #include "ui/WindowPlacement.h"
+#include "ui/HelpWindow.h"
 #include "ui/frmAbout.h"
 #include "ui/frmError.h"
 #include "ui/frmPrefs.h"
@@ -62,7 +62,6 @@ constexpr int kVerdictRoom = 700;     // the verdict, centred between the two ti
 // The longest vitals list (an MP3 with its LAME tag) shows without scrolling.
 constexpr int kVitalsLines = 10;
 constexpr int kVitalsDesignedWidth = 321;
-constexpr int kMessageBoxMinWidth = 260;
 // The designed bitmap first (the default), PNG beside it.
 constexpr const char* kSaveDialogFilter = "Bitmap Files (*.bmp)|*.bmp|PNG Files (*.png)|*.png|All Files (*.*)|*.*";
 // The recent files' paths are shortened in the middle beyond this width.
@@ -232,6 +231,27 @@ void frmMain::buildGraphPanel(QWidget* client) {
   view->setObjectName("MSChart1");
   view->setGeometry(16, 8, 425, 153);
   view->setRenderHint(QPainter::Antialiasing);
+  followPalette();
+}
+
+void frmMain::followPalette() {
+  // The chart draws in its own colours: those of the desktop's palette, so that a dark theme gets a dark graph.
+  const QPalette colours = palette();
+  chart_->setBackgroundBrush(colours.brush(QPalette::Base));
+  chart_->setPlotAreaBackgroundVisible(false);
+  for (QAbstractAxis* axis : chart_->axes()) {
+    axis->setLabelsBrush(colours.brush(QPalette::Text));
+    axis->setLinePen(QPen(colours.color(QPalette::Text)));
+    axis->setGridLineColor(colours.color(QPalette::Mid));
+  }
+  if (chart_->scene()) {
+    for (QGraphicsView* view : chart_->scene()->views()) view->setBackgroundBrush(colours.brush(QPalette::Base));
+  }
+}
+
+void frmMain::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::PaletteChange && chart_) followPalette();
+  QMainWindow::changeEvent(event);
 }
 
 void frmMain::buildVitals(QWidget* client) {
@@ -291,7 +311,9 @@ void frmMain::buildMenus() {
   help->setObjectName("mnuHelp");
   mnuGuide_ = addMenuItem(help, "mnuGuide", "Sonavue Help");
   mnuGuide_->setShortcut(QKeySequence(Qt::Key_F1));
+  // Only a project with a web page has the item.
   mnuSite_ = addMenuItem(help, "mnuSite", "Sonavue Website");
+  mnuSite_->setVisible(*kWebSite != '\0');
   addMenuItem(help, "mnuSpacer2", "-");
   mnuAbout_ = addMenuItem(help, "mnuAbout", "About Sonavue");
 
@@ -521,15 +543,10 @@ void frmMain::mnuPrefs_Click() {
 }
 
 void frmMain::mnuGuide_Click() {
-  QMessageBox box(QMessageBox::NoIcon, "Sonavue", "coming soon", QMessageBox::Ok, this);
-  box.setObjectName("mnuGuideMessage");
-  // The box would be as narrow as "coming soon", too narrow for its own caption
-  // beside the title bar's buttons: it is made wide enough for both.
-  if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
-    grid->addItem(new QSpacerItem(kMessageBoxMinWidth, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0,
-                  1, grid->columnCount());
-  }
-  box.exec();
+  if (!help_) help_ = new HelpWindow(this);
+  help_->show();
+  help_->raise();
+  help_->activateWindow();
 }
 
 void frmMain::mnuSite_Click() { openWebSite(kWebSite); }

@@ -111,12 +111,14 @@ class frmMain : public QMainWindow, public Host {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void changeEvent(QEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dropEvent(QDropEvent* event) override;
 
  private:
   void buildSpectrogramPanel(QWidget* client);
   void buildGraphPanel(QWidget* client);
+  void followPalette();
   void buildVitals(QWidget* client);
   void buildMenus();
   void Form_Load();
@@ -168,6 +170,7 @@ class frmMain : public QMainWindow, public Host {
   QMenu* recentMenu_ = nullptr;
 
   QPointer<frmViewer> viewer_;
+  QPointer<class HelpWindow> help_;
   QAction* mnuOpen_ = nullptr;
   QAction* mnuSave_ = nullptr;
   QAction* mnuNext_ = nullptr;

@@ -1,5 +1,7 @@
 #include <QAction>
+#include <QChart>
 #include <QCheckBox>
+#include <QValueAxis>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QRadioButton>
@@ -13,6 +15,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTextBrowser>
 #include <QTimer>
 #include <QtTest>
 
@@ -112,11 +115,14 @@ class frmMainTest : public test::WindowFixture {
     for (QAction* menu : w->menuBar()->actions()) {
       // The designed captions; "&" only marks the letter that Alt opens the menu with.
       captions << QString(menu->text()).remove('&');
-      for (QAction* item : menu->menu()->actions()) captions << (item->isSeparator() ? "-" : item->text());
+      for (QAction* item : menu->menu()->actions()) {
+        if (item->isVisible()) captions << (item->isSeparator() ? "-" : item->text());
+      }
     }
+    // The project has no web page: "Sonavue Website" is left out.
     QCOMPARE(captions, QStringList({"File", "Open File", "Save Spectrogram", "Next File", "Recent Files", "-", "Exit", "Options",
                                     "Show Frequency Cutoff", "Show verdict", "-", "Preferences", "Help", "Sonavue Help",
-                                    "Sonavue Website", "-", "About Sonavue"}));
+                                    "-", "About Sonavue"}));
     QVERIFY(action(*w, "mnuOpen")->isEnabled());
     QVERIFY(!action(*w, "mnuSave")->isEnabled());
     QVERIFY(!action(*w, "mnuCutoff")->isEnabled());
@@ -185,7 +191,7 @@ class frmMainTest : public test::WindowFixture {
     QVERIFY(w->statusPanel().isVisible());
     QCOMPARE(w->statusPanel().statusText()->text(), QString("Loading WAV file..."));
     for (const char* name : {"mnuOpen", "mnuSave", "mnuPrefs"}) QVERIFY(!action(*w, name)->isEnabled());
-    for (const char* name : {"mnuExit", "mnuGuide", "mnuSite", "mnuAbout"}) QVERIFY(action(*w, name)->isEnabled());
+    for (const char* name : {"mnuExit", "mnuGuide", "mnuAbout"}) QVERIFY(action(*w, name)->isEnabled());
     w->frameon("Decoding to WAV...");  // already busy: only the text changes
     QCOMPARE(w->statusPanel().statusText()->text(), QString("Decoding to WAV..."));
     w->setprogress(40);
@@ -456,12 +462,8 @@ class frmMainTest : public test::WindowFixture {
     viewer.statusPanel().statusText()->setText("Analyzing WAV file...");
     VERIFY_TEXTS_WHOLE(viewer);
 
-    onNextModal([](QWidget& box) {
-      QVERIFY(box.width() >= 260);  // room for its caption beside the title bar's buttons
-      VERIFY_TEXTS_WHOLE(box);
-      dynamic_cast<QMessageBox&>(box).accept();
-    }, nullptr);
     action(*w, "mnuGuide")->trigger();
+    VERIFY_TEXTS_WHOLE(*w->findChild<QDialog*>("frmHelp"));
   }
 
   void theCutoffCaptionReadsOnAnyPicture() {
@@ -610,6 +612,17 @@ class frmMainTest : public test::WindowFixture {
     QVERIFY(!w->viewer());
   }
 
+  void theGraphFollowsADarkTheme() {
+    auto w = openedWindow();
+    QPalette dark = w->palette();
+    dark.setColor(QPalette::Base, QColor(30, 30, 30));
+    dark.setColor(QPalette::Text, QColor(220, 220, 220));
+    w->setPalette(dark);
+    QChart* chart = w->graphSeries().chart();
+    QCOMPARE(chart->backgroundBrush().color(), QColor(30, 30, 30));
+    for (QAbstractAxis* axis : chart->axes()) QCOMPARE(axis->labelsBrush().color(), QColor(220, 220, 220));
+  }
+
   void aboutBoxAndHelp() {
     QCOMPARE(versionText(1, 2, 34), QString("Version 1.2  Build 34"));
     auto w = makeWindow();
@@ -620,19 +633,23 @@ class frmMainTest : public test::WindowFixture {
       QCOMPARE(about.findChild<QLabel*>("Label1")->text(), QString("Sonavue"));
       QCOMPARE(about.findChild<QLabel*>("Label2")->text(), versionText(SONAVUE_VERSION_MAJOR, SONAVUE_VERSION_MINOR, SONAVUE_VERSION_PATCH));
       QCOMPARE(about.findChild<QLabel*>("Label3")->text(), QString(kLegalNotice));
-      QVERIFY(about.findChild<QLabel*>("Label4")->text().contains(kWebSite));
+      QVERIFY(!about.findChild<QLabel*>("Label4"));  // no web page, no address
       QCOMPARE(about.findChild<QLabel*>("Image2")->pixmap().size(), QSize(152, 82));
       QCOMPARE(about.findChild<QWidget*>("Command1")->geometry(), QRect((about.width() - 88) / 2, 161, 88, 25));
     });
     action(*w, "mnuAbout")->trigger();
 
-    QString text;
-    onNextModal([&](QWidget& box) {
-      text = box.windowTitle() + "|" + dynamic_cast<QMessageBox&>(box).text();
-      dynamic_cast<QMessageBox&>(box).accept();
-    }, nullptr);
+    // F1: the program's own help, from its resources, whole at any scaling.
+    QCOMPARE(action(*w, "mnuGuide")->shortcut(), QKeySequence(Qt::Key_F1));
     action(*w, "mnuGuide")->trigger();
-    QCOMPARE(text, QString("Sonavue|coming soon"));
+    auto* help = w->findChild<QDialog*>("frmHelp");
+    QVERIFY(help && help->isVisible());
+    const QString shown = help->findChild<QTextBrowser*>("helpText")->toPlainText();
+    for (const char* part : {"The picture", "The graph", "The cutoff", "The verdict", "Keys", "sonavue-cli"}) {
+      QVERIFY2(shown.contains(part), part);
+    }
+    QVERIFY(help->width() > QFontMetrics(help->font()).horizontalAdvance("The magnitude graph under the picture shows"));
+    help->close();
   }
 
   // A setting that could not be written: the message, then the program ends
