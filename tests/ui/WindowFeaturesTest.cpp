@@ -96,15 +96,12 @@ class WindowFeaturesTest : public test::WindowFixture {
     onNextModal([&](QWidget& dialog) { title = dialog.windowTitle(); }, nullptr);
     QTest::keyClick(w.get(), Qt::Key_O, Qt::ControlModifier);
     QCOMPARE(title, QString("Load Audio File"));
-    QString help;
-    onNextModal([&](QWidget& box) {
-      help = dynamic_cast<QMessageBox&>(box).text();
-      dynamic_cast<QMessageBox&>(box).accept();
-    }, nullptr);
     w->activateWindow();  // back from the dialog
     QVERIFY(QTest::qWaitForWindowActive(w.get()));
     QTest::keyClick(w.get(), Qt::Key_F1);
-    QCOMPARE(help, QString("coming soon"));
+    QDialog* help = w->findChild<QDialog*>("frmHelp");
+    QVERIFY(help && help->isVisible());
+    help->close();
     w->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(w.get()));
     QTest::keyClick(w.get(), Qt::Key_Q, Qt::ControlModifier);
