@@ -16,12 +16,11 @@
 #include <string>
 #include <vector>
 
-#include "analysis/AnalysisDriver.h"
-#include "audio/modWave.h"
-#include "cli/TerminalHost.h"
-#include "core/AppState.h"
+#include "analysis/Analyse.h"
+#include "audio/WavLoader.h"
+#include "analysis/Spectrogram.h"
+#include "core/Progress.h"
 #include "platform/ByteFile.h"
-#include "platform/Registry.h"
 
 namespace sonavue {
 namespace {
@@ -66,16 +65,13 @@ const std::filesystem::path& benchFile() {
   return path;
 }
 
-struct Fixture {
-  std::unique_ptr<Registry> registry = std::make_unique<HiveRegistry>(std::make_unique<EmptyHive>(),
-                                                                      std::make_unique<EmptyHive>());
-  AppState state{*registry};
-  TerminalHost host{false};
-  Fixture() {
-    state.picture = PictureBuffer(800, 128, rgb(21, 21, 21));
-    state.fileext = "wav";
-  }
-};
+// The benchmark's audio, loaded once, counted as the analysis counts it.
+DecodedAudio loaded() {
+  NoProgress progress;
+  DecodedAudio audio = loadWav(benchFile().string(), progress).audio;
+  audio.samplecount = static_cast<std::int64_t>(audio.samples.size());
+  return audio;
+}
 
 // The floor: the file's bytes read into memory in one request.
 void ReadBytes(benchmark::State& s) {
@@ -89,29 +85,27 @@ void ReadBytes(benchmark::State& s) {
 }
 
 void LoadWav(benchmark::State& s) {
-  Fixture f;
-  for (auto _ : s) benchmark::DoNotOptimize(loadwav(benchFile().string(), f.state, f.host));
+  NoProgress progress;
+  for (auto _ : s) benchmark::DoNotOptimize(loadWav(benchFile().string(), progress));
 }
 
-void MkSpec800(benchmark::State& s) {
-  Fixture f;
-  loadwav(benchFile().string(), f.state, f.host);
-  f.state.audio.samplecount = static_cast<std::int64_t>(f.state.audio.samples.size());
+void Spectrogram800(benchmark::State& s) {
+  const DecodedAudio audio = loaded();
+  NoProgress progress;
   for (auto _ : s) {
-    MkSpec(f.state.picture, 256, 800, f.state.audio.samples, f.state.audio.samplecount, f.state.palette,
-           s.range(0) == 1, f.host);
+    benchmark::DoNotOptimize(computeSpectrogram(audio.samples, audio.samplecount, 256, 800, s.range(0) == 1, progress));
   }
 }
 
 void Analyze(benchmark::State& s) {
-  Fixture f;
-  loadwav(benchFile().string(), f.state, f.host);
-  for (auto _ : s) benchmark::DoNotOptimize(analyze(benchFile().string(), f.state, f.host));
+  const DecodedAudio audio = loaded();
+  NoProgress progress;
+  for (auto _ : s) benchmark::DoNotOptimize(analyse(audio, AnalysisSettings{}, progress, 0));
 }
 
 BENCHMARK(ReadBytes)->Unit(benchmark::kMillisecond);
 BENCHMARK(LoadWav)->Unit(benchmark::kMillisecond);
-BENCHMARK(MkSpec800)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(Spectrogram800)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(Analyze)->Unit(benchmark::kMillisecond);
 
 }  // namespace

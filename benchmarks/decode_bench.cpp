@@ -17,10 +17,8 @@
 #include <sys/resource.h>
 
 #include "Inbridge.h"
-#include "cli/TerminalHost.h"
-#include "core/AppState.h"
-#include "pipeline/OpenPipeline.h"
-#include "platform/Registry.h"
+#include "core/Progress.h"
+#include "pipeline/OpenRoute.h"
 #include "plugins/common/Decoders.h"
 
 namespace {
@@ -87,16 +85,13 @@ void Bridge(benchmark::State& s, std::string ext) {
 // Everything "Open File" does, from the path to the finished picture.
 void OpenToPicture(benchmark::State& s, std::string ext) {
   const fs::path f = file(ext);
-  sonavue::HiveRegistry registry(std::make_unique<sonavue::EmptyHive>(), std::make_unique<sonavue::EmptyHive>());
-  sonavue::AppState state(registry);
-  state.picture = sonavue::PictureBuffer(800, 128, sonavue::rgb(21, 21, 21));
-  state.pluginpath = PLUGIN_DIR;
-  state.bridgeLibrary = INBRIDGE_LIBRARY;
-  sonavue::TerminalHost host(false);
+  sonavue::OpenOptions options;
+  options.program.pluginFolder = PLUGIN_DIR;
+  options.program.bridgeLibrary = INBRIDGE_LIBRARY;
+  sonavue::NoProgress progress;
   for (auto _ : s) {
-    state.cmdfile = f.string();
-    const auto outcome = sonavue::openfile(state, host, sonavue::OpenOptions{.rememberFolder = false});
-    if (outcome.kind != sonavue::OpenOutcome::Kind::Analysed) s.SkipWithError("the file did not open");
+    const auto result = sonavue::openFile(f.string(), options, progress);
+    if (result.outcome != sonavue::OpenResult::Outcome::Analysed) s.SkipWithError("the file did not open");
   }
 }
 

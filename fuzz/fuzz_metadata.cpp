@@ -9,14 +9,11 @@
 #include <memory>
 #include <string>
 
-#include "audio/modWave.h"
-#include "cli/TerminalHost.h"
+#include "audio/WavLoader.h"
+#include "core/Progress.h"
 #include "metadata/MetadataReaders.h"
-#include "core/AppState.h"
-#include "platform/Registry.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static sonavue::HiveRegistry registry(std::make_unique<sonavue::EmptyHive>(), std::make_unique<sonavue::EmptyHive>());
   const int fd = ::memfd_create("fuzz-input", MFD_CLOEXEC);
   if (fd < 0) return 0;
   for (std::size_t done = 0; done < size;) {
@@ -25,12 +22,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     done += static_cast<std::size_t>(n);
   }
   const std::string path = "/proc/self/fd/" + std::to_string(fd);
-  sonavue::AppState state(registry);
-  sonavue::TerminalHost host(false);
 #ifdef SONAVUE_FUZZ_SHOWS_PROGRESS
-  static_cast<void>(SONAVUE_FUZZ_READER(path, state, host));
+  sonavue::NoProgress progress;
+  static_cast<void>(SONAVUE_FUZZ_READER(path, progress));
 #else
-  static_cast<void>(SONAVUE_FUZZ_READER(path, state));
+  sonavue::FileInfo info;
+  static_cast<void>(SONAVUE_FUZZ_READER(path, info));
 #endif
   ::close(fd);
   return 0;

@@ -1,5 +1,7 @@
 #include "analysis/CutoffDetection.h"
 
+#include <cmath>
+
 namespace sonavue {
 namespace {
 
@@ -9,7 +11,7 @@ constexpr int kRows = 128;
 
 }  // namespace
 
-Cutoff detectCutoff(const std::vector<double>& rowlevel, std::int32_t samplerate, const NumericLocale& locale) {
+Cutoff detectCutoff(const std::vector<double>& rowlevel, std::int32_t samplerate) {
   Cutoff cutoff;
   double best = 0;
   for (std::size_t i = 0; i <= kLastScannedRow && i + 1 < rowlevel.size(); ++i) {
@@ -25,11 +27,13 @@ Cutoff detectCutoff(const std::vector<double>& rowlevel, std::int32_t samplerate
   if (rowlevel.size() >= 3 && (rowlevel[0] + rowlevel[1] + rowlevel[2]) / 3 > kQuiet) cutoff.row = 0;
 
   cutoff.captionTop = cutoff.row >= 49 ? cutoff.row - 13 : cutoff.row + 1;
-  cutoff.caption =
-      formatDigits(samplerate / 1000.0 / 2 / kRows * (kRows - cutoff.row), 1, locale) + "KHz";
-  cutoff.hz = static_cast<std::int32_t>(
-      readBackNumber(formatDigits(samplerate / 2.0 / kRows * (kRows - cutoff.row), 0, locale, false), locale));
+  // Whole hertz, the exact value rounded half away from zero (as the number formatter rounds).
+  cutoff.hz = static_cast<std::int32_t>(std::round(samplerate / 2.0 / kRows * (kRows - cutoff.row)));
   return cutoff;
+}
+
+double cutoffKiloHertz(const Cutoff& cutoff, std::int32_t samplerate) {
+  return samplerate / 1000.0 / 2 / kRows * (kRows - cutoff.row);
 }
 
 }  // namespace sonavue

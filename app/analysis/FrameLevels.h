@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "analysis/modFF.h"
+#include "analysis/Fft.h"
 #include "core/DecodedAudio.h"
 
 namespace sonavue {

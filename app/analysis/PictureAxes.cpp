@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "analysis/modBitmap.h"
+#include "analysis/ColourMap.h"
 
 namespace sonavue {
 

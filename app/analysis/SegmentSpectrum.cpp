@@ -5,7 +5,7 @@
 #include <cmath>
 #include <numeric>
 
-#include "analysis/modFF.h"
+#include "analysis/Fft.h"
 
 namespace sonavue {
 namespace {

@@ -1,94 +1,123 @@
 #include "analysis/Spectrogram.h"
 
 #include <algorithm>
+#include <array>
+#include <atomic>
 #include <chrono>
 #include <cmath>
+#include <condition_variable>
+#include <mutex>
 #include <system_error>
 #include <thread>
+#include <vector>
 
-#include "analysis/modThreading.h"
-#include "core/Host.h"
-#include "platform/PictureBuffer.h"
+#include "analysis/FrameLevels.h"
+#include "core/Progress.h"
 
 namespace sonavue {
 namespace {
 
-using Worker = void (*)(SpectrogramJob&);
+constexpr int kQuarters = 4;
+// How often the caller looks up from waiting for the workers (to report and to see a cancel).
+constexpr auto kWaitStep = std::chrono::milliseconds(15);
 
-// Starts a worker on a thread of its own; when no thread can be had, it runs here.
-void startWorker(Worker worker, SpectrogramJob& job) {
-  try {
-    std::thread(worker, std::ref(job)).detach();
-  } catch (const std::system_error&) {
-    worker(job);
+// The work of the four quarters: each worker writes only its own quarter's columns.
+struct Quarters {
+  Quarters(const SampleVector& s, std::int32_t n, std::int32_t h, std::int32_t q, LevelGrid& l)
+      : samples(s), frameLength(n), hop(h), quarter(q), levels(l) {}
+
+  const SampleVector& samples;
+  std::int32_t frameLength;
+  std::int32_t hop;
+  std::int32_t quarter;  // columns per worker
+  LevelGrid& levels;
+  std::atomic<bool> stop{false};
+  std::mutex lock;
+  std::condition_variable done;
+  int finished = 0;  // helpers that have finished
+
+  // The design's specworker1 to specworker4: quarter k's columns, level by level.
+  void work(int k) {
+    FrameLevels frame(frameLength);
+    const std::int32_t rows = frameLength / 2;
+    for (std::int32_t c = 0; c < quarter && !stop; ++c) {
+      const std::int32_t column = k * quarter + c;
+      const std::vector<std::uint8_t>& bins =
+          frame.of(samples, static_cast<std::size_t>(static_cast<std::int64_t>(column) * hop));
+      for (std::int32_t bin = 0; bin < rows; ++bin) levels.at(rows - 1 - bin, column) = bins[static_cast<std::size_t>(bin)];
+    }
   }
-}
+  void helperFinished() {
+    {
+      const std::lock_guard guard(lock);
+      ++finished;
+    }
+    done.notify_all();
+  }
+};
 
 }  // namespace
 
-SpectrogramLayout MkSpec(PictureBuffer& pb, std::int32_t rNFFT, std::int32_t rNumCols,
-                         const SampleVector& samples, std::int64_t samplecount, const Palette& palette,
-                         bool threading, SpectrogramWindow& frm) {
+Spectrogram computeSpectrogram(const SampleVector& samples, std::int64_t samplecount, std::int32_t frameLength,
+                               std::int32_t columns, bool threading, Progress& progress) {
   // S is never more than the samples really there.
   const std::int64_t s = std::min<std::int64_t>(samplecount, static_cast<std::int64_t>(samples.size()));
-  const std::int64_t n = rNFFT;
-  std::int64_t hop = rNumCols > 0 ? static_cast<std::int64_t>(std::nearbyint(static_cast<double>(s) / rNumCols)) : 0;
-  pb.Clear();
-
-  std::int64_t ncols = std::max(rNumCols, 0);
-  while (ncols > 0 && (ncols % 4 != 0 || (ncols - 1) * hop + n > s)) --ncols;
+  const std::int64_t n = frameLength;
+  std::int64_t hop = columns > 0 ? static_cast<std::int64_t>(std::nearbyint(static_cast<double>(s) / columns)) : 0;
+  std::int64_t ncols = std::max(columns, 0);
+  while (ncols > 0 && (ncols % kQuarters != 0 || (ncols - 1) * hop + n > s)) --ncols;
   if (ncols == 0) hop = 0;
 
-  SpectrogramJob job(samples, rNFFT, static_cast<std::int32_t>(ncols), static_cast<std::int32_t>(hop));
-  frm.setprogress(8);
-  frm.yield();
+  Spectrogram result;
+  result.layout = {static_cast<std::int32_t>(ncols), static_cast<std::int32_t>(hop)};
+  result.levels = LevelGrid(frameLength / 2, static_cast<std::int32_t>(ncols));
+  Quarters job(samples, frameLength, static_cast<std::int32_t>(hop), static_cast<std::int32_t>(ncols / kQuarters),
+               result.levels);
+  progress.value(8);
 
   if (threading) {
-    job.busy[1] = 1;
-    startWorker(specworker2, job);
-    job.busy[2] = 1;
-    startWorker(specworker3, job);
-    job.busy[3] = 1;
-    startWorker(specworker4, job);
-    job.busy[0] = 1;
-    specworker1(job);
-    frm.setprogress(20);
-
-    // The flags only fall, so each loop waits for one more worker to finish.
-    const auto running = [&] { return job.busy[1] + job.busy[2] + job.busy[3]; };
-    const auto waitWhile = [&](int count, int progress) {
-      while (running() == count) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        frm.yield();
-        frm.yield();
+    std::vector<std::thread> helpers;
+    for (int k = 1; k < kQuarters; ++k) {
+      try {
+        helpers.emplace_back([&job, k] {
+          job.work(k);
+          job.helperFinished();
+        });
+      } catch (const std::system_error&) {
+        // No thread to be had: the quarter is worked here.
+        job.work(k);
+        job.helperFinished();
       }
-      frm.setprogress(progress);
-    };
-    waitWhile(3, 20);
-    waitWhile(2, 40);
-    waitWhile(1, 50);
+    }
+    job.work(0);
+    progress.value(20);
+    // As the helpers finish, one after another: 20, 40, 50 as designed.
+    const int marks[] = {20, 40, 50};
+    for (int shown = 0; shown < kQuarters - 1;) {
+      std::unique_lock guard(job.lock);
+      job.done.wait_for(guard, kWaitStep, [&] { return job.finished > shown; });
+      const int finished = job.finished;
+      guard.unlock();
+      while (shown < finished) progress.value(marks[shown++]);
+      if (progress.cancelled()) job.stop = true;
+    }
+    for (std::thread& helper : helpers) helper.join();
   } else {
-    const Worker workers[] = {specworker1, specworker2, specworker3, specworker4};
-    const int progress[] = {20, 30, 40, 50};
-    for (int k = 0; k < 4; ++k) {
-      job.busy[static_cast<std::size_t>(k)] = 1;
-      workers[k](job);
-      frm.setprogress(progress[k]);
+    const int marks[] = {20, 30, 40, 50};
+    for (int k = 0; k < kQuarters && !job.stop; ++k) {
+      job.work(k);
+      progress.value(marks[k]);
+      if (progress.cancelled()) job.stop = true;
     }
-    frm.setprogress(50);
+    progress.value(50);
   }
-
-  const std::int32_t rows = rNFFT / 2;
-  const std::int32_t q = job.quarter;
+  result.cancelled = job.stop;
+  // The picture's rows, top to bottom, as the design painted them: 50 to 70.
+  const std::int32_t rows = frameLength / 2;
   for (std::int32_t y = 0; y < rows; ++y) {
-    const std::int32_t bin = rows - 1 - y;
-    for (int k = 0; k < 4; ++k) {
-      for (std::int32_t c = 0; c < q; ++c) pb.SetPixelV(k * q + c, y, palette[job.level(k, bin, c)]);
-    }
-    frm.setprogress(static_cast<int>(std::nearbyint(50 + static_cast<double>(y + 1) / rows * 20)));
+    progress.value(static_cast<int>(std::nearbyint(50 + static_cast<double>(y + 1) / rows * 20)));
   }
-  frm.refreshpicture();
-  return {static_cast<std::int32_t>(ncols), static_cast<std::int32_t>(hop)};
+  return result;
 }
 
 }  // namespace sonavue

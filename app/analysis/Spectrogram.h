@@ -1,30 +1,29 @@
 #pragma once
-// The spectrogram builder: one frame per pixel column spread over the whole
-// audio, four workers over four quarters of the columns, painted through the
-// palette with the highest frequency on the top row.
+// The spectrogram builder (the design's MkSpec): one frame per column spread
+// over the whole audio, the columns in four quarters computed by four workers
+// (three threads of their own and the caller), each column's levels with the
+// highest frequency first.
 #include <cstdint>
-#include <vector>
 
+#include "core/Analysis.h"
 #include "core/DecodedAudio.h"
-
-#include "analysis/modBitmap.h"
 
 namespace sonavue {
 
-class PictureBuffer;
-class SpectrogramWindow;
+class Progress;
 
-struct SpectrogramLayout {
-  std::int32_t ncols = 0;  // columns computed and painted
-  std::int32_t hop = 0;    // samples between the starts of successive frames
+struct Spectrogram {
+  LevelGrid levels;  // frameLength / 2 rows of layout.ncols columns
+  SpectrogramLayout layout;
+  bool cancelled = false;  // stopped when asked: the levels are not whole
 };
 
-// Paints `pb` (cleared first) from the first `samplecount` samples with frame
-// length rNFFT over at most rNumCols columns; progress runs from 8 to 70,
-// and `frm` refreshes the picture at the end.
-// Audio shorter than one frame, or no column, paints nothing.
-SpectrogramLayout MkSpec(PictureBuffer& pb, std::int32_t rNFFT, std::int32_t rNumCols,
-                         const SampleVector& samples, std::int64_t samplecount, const Palette& palette,
-                         bool threading, SpectrogramWindow& frm);
+// The levels of the first `samplecount` samples with frame length
+// `frameLength` over at most `columns` columns (a multiple of 4 whose frames
+// all lie in the audio); progress runs from 8 to 70 as designed. Audio shorter
+// than one frame, or no column, gives an empty grid. The workers are joined
+// before it returns, also when it is cancelled.
+Spectrogram computeSpectrogram(const SampleVector& samples, std::int64_t samplecount, std::int32_t frameLength,
+                               std::int32_t columns, bool threading, Progress& progress);
 
 }  // namespace sonavue

@@ -24,22 +24,22 @@ std::int64_t ColumnSpacing::frameStart(std::int64_t column) const {
   return std::llround(static_cast<double>(column) * samplesPerColumn);
 }
 
-std::vector<Colour> paintColumns(const SampleVector& samples, std::int64_t samplecount, const ColumnSpacing& spacing,
-                                 std::int64_t first, std::int32_t count, const Palette& palette, Colour background) {
-  const auto rows = static_cast<std::size_t>(spacing.frameLength / 2);
-  const auto width = static_cast<std::size_t>(std::max(count, 0));
-  std::vector<Colour> pixels(rows * width, background);
+LevelGrid columnLevels(const SampleVector& samples, std::int64_t samplecount, const ColumnSpacing& spacing,
+                       std::int64_t first, std::int32_t count) {
+  const std::int32_t rows = spacing.frameLength / 2;
+  LevelGrid grid(rows, std::max(count, 0));
+  std::fill(grid.levels.begin(), grid.levels.end(), kNoLevel);
   const std::int64_t available = std::min<std::int64_t>(samplecount, static_cast<std::int64_t>(samples.size()));
   FrameLevels frame(spacing.frameLength);
-  for (std::size_t c = 0; c < width; ++c) {
-    const std::int64_t column = first + static_cast<std::int64_t>(c);
+  for (std::int32_t c = 0; c < grid.columns; ++c) {
+    const std::int64_t column = first + c;
     if (column < 0 || column >= spacing.columns) continue;
     const std::int64_t start = spacing.frameStart(column);
     if (start < 0 || start + spacing.frameLength > available) continue;
     const std::vector<std::uint8_t>& levels = frame.of(samples, static_cast<std::size_t>(start));
-    for (std::size_t y = 0; y < rows; ++y) pixels[y * width + c] = palette[levels[rows - 1 - y]];
+    for (std::int32_t y = 0; y < rows; ++y) grid.at(y, c) = levels[static_cast<std::size_t>(rows - 1 - y)];
   }
-  return pixels;
+  return grid;
 }
 
 }  // namespace sonavue

@@ -1,13 +1,12 @@
 #pragma once
 // A stretch of spectrogram columns at any spacing, for a view that zooms: the
-// frames, levels and colours of the picture's own columns, so that a zoomed
-// column at the picture's spacing is the picture's column.
+// frames and levels of the picture's own columns, so that a zoomed column at
+// the picture's spacing is the picture's column.
 #include <cstdint>
 #include <vector>
 
+#include "core/Analysis.h"
 #include "core/DecodedAudio.h"
-#include "core/Palette.h"
-#include "platform/PictureBuffer.h"
 
 namespace sonavue {
 
@@ -22,9 +21,9 @@ struct ColumnSpacing {
   std::int64_t frameStart(std::int64_t column) const;
 };
 
-// Columns [first, first + count) as rows x count colours (row 0: the highest
-// bin), row-major; columns past the audio's end take `background`.
-std::vector<Colour> paintColumns(const SampleVector& samples, std::int64_t samplecount, const ColumnSpacing& spacing,
-                                 std::int64_t first, std::int32_t count, const Palette& palette, Colour background);
+// The levels of columns [first, first + count) (row 0: the highest bin);
+// columns past the audio's end hold kNoLevel.
+LevelGrid columnLevels(const SampleVector& samples, std::int64_t samplecount, const ColumnSpacing& spacing,
+                       std::int64_t first, std::int32_t count);
 
 }  // namespace sonavue

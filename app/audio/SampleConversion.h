@@ -3,7 +3,7 @@
 // WAV loader and the stream decoder.
 #include <cstdint>
 
-#include "audio/modWave.h"
+#include "audio/WavLoader.h"
 
 namespace sonavue {
 

@@ -15,16 +15,16 @@
 #include <memory>
 #include <utility>
 
-#include "export/PictureFile.h"
+#include "analysis/ColourMap.h"
 #include "cli/JsonReport.h"
-#include "cli/TerminalHost.h"
-#include "core/AppState.h"
+#include "cli/TerminalProgress.h"
 #include "core/Messages.h"
-#include "pipeline/OpenPipeline.h"
-#include "pipeline/StartUp.h"
-#include "platform/Paths.h"
-#include "platform/Registry.h"
+#include "core/ProgramLayout.h"
+#include "export/PictureFile.h"
+#include "pipeline/OpenRoute.h"
 #include "platform/ChildProcess.h"
+#include "platform/Paths.h"
+#include "settings/SettingsFile.h"
 
 namespace sonavue {
 namespace {
@@ -66,35 +66,37 @@ class ProgressLine {
 // Files analysed one after another in this process, with the settings read once.
 class Analyser {
  public:
-  Analyser(const CliOptions& options, bool showProgress)
-      : options_(options), registry_(openUserRegistry()), state_(*registry_), host_(showProgress) {
-    startUp(state_);
-    if (options.threading) state_.threading = *options.threading;
-    if (options.magdepth) state_.magdepth = *options.magdepth;
+  Analyser(const CliOptions& options, bool showProgress) : options_(options), progress_(showProgress) {
+    const Settings settings = SettingsFile::user().load();
+    open_.analysis.threading = options.threading.value_or(settings.threading);
+    open_.analysis.magdepth = options.magdepth.value_or(settings.magdepth);
+    open_.verdict = options.verdict;
+    open_.program = programLayout();
   }
 
   FileReport analyse(const std::string& file, bool several) {
-    host_.cleardisplay();
-    state_.cmdfile = file;
-    state_.cancelflag = false;
-    const OpenOutcome outcome =
-        openfile(state_, host_, OpenOptions{.rememberFolder = false, .verdict = options_.verdict});
+    const OpenResult result = openFile(file, open_, progress_);
+    progress_.erase();
+    FileReport report = makeReport(file, result, open_.analysis.magdepth);
+    if (!report.ok) return report;
     for (const auto& [format, path] :
          {std::pair{PictureFormat::Bmp, options_.bmp}, std::pair{PictureFormat::Png, options_.png}}) {
-      if (outcome.kind != OpenOutcome::Kind::Analysed || host_.error || !path) continue;
+      if (!path || report.error) continue;
+      PictureBuffer picture(kPictureWidth, kPictureHeight, kPictureBackground);
+      paintLevels(result.analysis->levels, buildPalette(), picture);
       const auto target = picturePathFor(*path, file, several, format);
-      if (const std::error_code ec = writePicture(target, state_.picture, format)) {
-        host_.showerror(describe(Problem::SaveFailed, target.string() + "#" + ec.message()));
+      if (const std::error_code ec = writePicture(target, picture, format)) {
+        report.error = describe(Problem::SaveFailed, target.string() + "#" + ec.message());
+        report.ok = false;
       }
     }
-    return makeReport(file, outcome, host_, state_);
+    return report;
   }
 
  private:
   const CliOptions& options_;
-  std::unique_ptr<Registry> registry_;
-  AppState state_;
-  TerminalHost host_;
+  OpenOptions open_;
+  TerminalProgress progress_;
 };
 
 void runHere(const std::vector<std::string>& files, const CliOptions& options, bool showProgress,

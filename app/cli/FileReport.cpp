@@ -1,31 +1,30 @@
 #include "cli/FileReport.h"
 
-#include "core/AppState.h"
-#include "pipeline/OpenPipeline.h"
-
 namespace sonavue {
 
-FileReport makeReport(const std::string& file, const OpenOutcome& outcome, const TerminalHost& host,
-                      const AppState& state) {
+FileReport makeReport(const std::string& file, const OpenResult& result, std::int16_t magdepth) {
   FileReport r;
   r.file = file;
-  r.analysed = outcome.kind == OpenOutcome::Kind::Analysed;
-  r.ok = r.analysed && !host.error;
-  r.error = host.error;
-  r.vitals = host.vitals;
-  r.labels = host.labels;
-  r.cutoffCaption = host.cutoffcaption;
-  r.timing = host.timing;
-  r.analysis = outcome.analysis;
-  r.samplecount = state.audio.samplecount;
-  r.samplerate = state.audio.samplerate;
-  r.channels = state.audio.channels;
-  r.bitspersample = state.audio.bitspersample;
-  r.filelength = state.audio.filelength;
-  r.info = state.info;
-  const AudioFormat* format = formatOf(state.fileext);
-  r.reader = format ? format->reader : HeaderReader::None;
-  r.verdict = outcome.verdict;
+  r.analysed = result.outcome == OpenResult::Outcome::Analysed;
+  r.ok = r.analysed && !result.failure;
+  r.error = result.failure;
+  if (r.analysed) {
+    const ShownTexts texts = shownTexts(result, magdepth, NumericLocale::current());
+    r.vitals = texts.vitals;
+    r.labels = texts.labels;
+    r.cutoffCaption = texts.cutoffCaption;
+    r.timing = texts.timing;
+    r.analysis = *result.analysis;
+    r.analysis.levels = LevelGrid();
+  }
+  r.samplecount = result.audio.samplecount;
+  r.samplerate = result.audio.samplerate;
+  r.channels = result.audio.channels;
+  r.bitspersample = result.audio.bitspersample;
+  r.filelength = result.audio.filelength;
+  r.info = result.info;
+  r.reader = result.reader;
+  r.verdict = result.verdict;
   return r;
 }
 

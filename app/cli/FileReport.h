@@ -1,22 +1,19 @@
 #pragma once
 // What the tool found for one file, as a value of its own: the formatters
-// print it, and it outlives the state it was taken from.
+// print it, and worker processes hand it over as JSON.
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "analysis/AnalysisDriver.h"
-#include "cli/TerminalHost.h"
+#include "core/Analysis.h"
 #include "core/Failure.h"
 #include "core/FileInfo.h"
 #include "core/Formats.h"
 #include "core/Verdict.h"
+#include "present/ShownTexts.h"
 
 namespace sonavue {
-
-struct AppState;
-struct OpenOutcome;
 
 struct FileReport {
   std::string file;
@@ -24,10 +21,10 @@ struct FileReport {
   bool ok = false;        // analysed, and nothing failed (the picture written too)
   std::optional<Failure> error;
   std::vector<std::string> vitals;
-  ShownLabels labels;
+  ShownLabels labels = designedLabels();
   std::string cutoffCaption;
   std::string timing;
-  AnalysisResult analysis;
+  Analysis analysis;  // empty when there was none (without its levels: the report needs none)
   std::int64_t samplecount = 0;
   std::int32_t samplerate = 0;
   std::int16_t channels = 0;
@@ -38,7 +35,7 @@ struct FileReport {
   std::optional<Verdict> verdict;            // with --verdict
 };
 
-FileReport makeReport(const std::string& file, const OpenOutcome& outcome, const TerminalHost& host,
-                      const AppState& state);
+// The report of one open as the window would show it; `magdepth` as the analysis used it.
+FileReport makeReport(const std::string& file, const OpenResult& result, std::int16_t magdepth);
 
 }  // namespace sonavue

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "pipeline/OpenPipeline.h"
+#include "pipeline/OpenRoute.h"
 
 namespace sonavue {
 namespace {
@@ -62,7 +62,7 @@ nlohmann::json toJson(const FileReport& r) {
                  {"graphLow", r.labels.graphLow},         {"Label4", r.labels.graphHigh},
                  {"Label5", r.labels.graphLow},           {"Label6", r.labels.topFrequency},
                  {"Label8", r.labels.duration},           {"Label16", r.labels.fileName}};
-  const AnalysisResult& a = r.analysis;
+  const Analysis& a = r.analysis;
   j["cutoffrow"] = a.cutoff.row;
   j["cutoffhz"] = a.cutoff.hz;
   j["cutoffcaption"] = r.cutoffCaption;

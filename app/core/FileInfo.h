@@ -4,8 +4,13 @@
 
 namespace sonavue {
 
-// What the metadata readers found; printed by the analysis. Texts are UTF-8.
+// What the header readers found (the design's file information record);
+// the vitals print it. Texts are UTF-8.
 struct FileInfo {
+  // What the headers say of the audio; the decoder has the last word.
+  std::int16_t channels = 0;
+  std::int32_t bitspersample = 0;
+  std::int64_t filelength = 0;  // bytes
   static constexpr std::size_t kCompressorWidth = 9;
   std::int64_t tagbytes = 0;
   std::string channelmode;

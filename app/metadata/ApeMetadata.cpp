@@ -10,8 +10,8 @@
 #include "metadata/HeaderFile.h"
 #include "metadata/MetadataFailure.h"
 #include "metadata/MetadataReaders.h"
-#include "metadata/modBITIO.h"
-#include "core/AppState.h"
+#include "metadata/BitReader.h"
+#include "core/FileInfo.h"
 
 namespace sonavue {
 namespace {
@@ -55,35 +55,35 @@ std::int64_t descriptorOffset(HeaderFile& f) {
   return kId3HeaderBytes + size + (footer ? kId3HeaderBytes : 0);
 }
 
-void readApe(ByteFile& file, AppState& state) {
+void readApe(ByteFile& file, FileInfo& info) {
   HeaderFile f(file);
-  state.audio.filelength = f.length();
+  info.filelength = f.length();
   const std::int64_t base = descriptorOffset(f);
   if (f.bitsAt(base, 4) != kDescriptor) {
     refuse(Problem::ApeNoDescriptor);
   }
   const std::int32_t version = signed16(BitsToLong(f.bitsAtReversed(base + 4, 2)));
-  state.info.apeversion = static_cast<std::int16_t>(version);
+  info.apeversion = static_cast<std::int16_t>(version);
   if (version <= kNewestRefusedVersion) {
     refuse(Problem::ApeTooOld, plainNumber(version / 1000.0, NumericLocale::current()));
   }
   const std::string header = f.bitsAt(base + kHeaderOffset, 24);
-  state.info.apelevel = compressionLevel(field16(header, 52));
-  if (state.info.apelevel.empty()) refuse(Problem::ApeNoHeader);
-  state.audio.bitspersample = field16(header, 68);
-  state.audio.channels = signed16(field16(header, 70));
-  if (state.audio.bitspersample != 16 && state.audio.bitspersample != 24) {
-    refuse(Problem::UnsupportedBits, std::to_string(state.audio.bitspersample));
+  info.apelevel = compressionLevel(field16(header, 52));
+  if (info.apelevel.empty()) refuse(Problem::ApeNoHeader);
+  info.bitspersample = field16(header, 68);
+  info.channels = signed16(field16(header, 70));
+  if (info.bitspersample != 16 && info.bitspersample != 24) {
+    refuse(Problem::UnsupportedBits, std::to_string(info.bitspersample));
   }
-  if (state.audio.channels > 2) {
-    refuse(Problem::TooManyChannels, std::to_string(state.audio.channels));
+  if (info.channels > 2) {
+    refuse(Problem::TooManyChannels, std::to_string(info.channels));
   }
 }
 
 }  // namespace
 
-MaybeFailure getmetaAPE(const std::string& path, AppState& state) {
-  return runReader(path, [&](ByteFile& file) { readApe(file, state); });
+MaybeFailure getmetaAPE(const std::string& path, FileInfo& info) {
+  return runReader(path, [&](ByteFile& file) { readApe(file, info); });
 }
 
 }  // namespace sonavue

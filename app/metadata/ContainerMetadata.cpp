@@ -11,7 +11,7 @@ extern "C" {
 #include <cstdint>
 #include <string>
 
-#include "core/AppState.h"
+#include "core/FileInfo.h"
 #include "metadata/MetadataFailure.h"
 #include "metadata/MetadataReaders.h"
 
@@ -48,7 +48,7 @@ std::string encoderOf(const AVFormatContext& context, const AVStream& stream) {
   return {};
 }
 
-void readContainer(const std::string& path, AppState& state) {
+void readContainer(const std::string& path, FileInfo& info) {
   av_log_set_level(AV_LOG_QUIET);
   Demuxer demuxer;
   if (avformat_open_input(&demuxer.context, path.c_str(), nullptr, nullptr) < 0 ||
@@ -58,19 +58,19 @@ void readContainer(const std::string& path, AppState& state) {
   const int index = av_find_best_stream(demuxer.context, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
   if (index < 0) refuse(Problem::NoAudioStream);
   const AVStream& stream = *demuxer.context->streams[index];
-  state.info.codec = codecLine(*stream.codecpar);
-  state.info.encoder = encoderOf(*demuxer.context, stream);
+  info.codec = codecLine(*stream.codecpar);
+  info.encoder = encoderOf(*demuxer.context, stream);
   const int channels = stream.codecpar->ch_layout.nb_channels;
-  state.audio.channels = static_cast<std::int16_t>(channels);
+  info.channels = static_cast<std::int16_t>(channels);
   if (channels > 2) refuse(Problem::TooManyChannels, std::to_string(channels));
 }
 
 }  // namespace
 
-MaybeFailure getmetaContainer(const std::string& path, AppState& state) {
+MaybeFailure getmetaContainer(const std::string& path, FileInfo& info) {
   return runReader(path, [&](ByteFile& file) {
-    state.audio.filelength = static_cast<std::int64_t>(file.length());
-    readContainer(path, state);
+    info.filelength = static_cast<std::int64_t>(file.length());
+    readContainer(path, info);
   });
 }
 

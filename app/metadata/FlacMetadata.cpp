@@ -7,8 +7,8 @@
 #include "metadata/HeaderFile.h"
 #include "metadata/MetadataFailure.h"
 #include "metadata/MetadataReaders.h"
-#include "metadata/modBITIO.h"
-#include "core/AppState.h"
+#include "metadata/BitReader.h"
+#include "core/FileInfo.h"
 #include "platform/CodePage.h"
 
 namespace sonavue {
@@ -32,10 +32,10 @@ std::string vendorText(HeaderFile& f, std::int64_t at) {
   return vendor + " (reference)";
 }
 
-void readFlac(ByteFile& file, AppState& state) {
+void readFlac(ByteFile& file, FileInfo& info) {
   HeaderFile f(file);
   const std::int64_t length = f.length();
-  state.audio.filelength = length;
+  info.filelength = length;
 
   std::int64_t start = 0;
   if (f.bitsAt(0, 3) == kId3) {
@@ -47,16 +47,16 @@ void readFlac(ByteFile& file, AppState& state) {
   const std::string header = f.bitsAt(start + 4, 4);
   if (Mid(header, 2, 7) != kStreamInfo) refuse(Problem::NoStreamInfo);
   const std::int64_t infoLength = BitsToLong(Mid(header, 9, 24));
-  const std::string info =
+  const std::string streamInfo =
       f.bitsAt(start + 8, static_cast<std::size_t>(std::min<std::int64_t>(infoLength, kStreamInfoBytes)));
 
-  const std::int32_t channels = BitsToLong(Mid(info, 101, 3)) + 1;
-  state.audio.channels = static_cast<std::int16_t>(channels);
+  const std::int32_t channels = BitsToLong(Mid(streamInfo, 101, 3)) + 1;
+  info.channels = static_cast<std::int16_t>(channels);
   if (channels > 2) {
     refuse(Problem::TooManyChannels, std::to_string(channels));
   }
-  const std::int32_t bits = BitsToLong(Mid(info, 104, 5)) + 1;
-  state.audio.bitspersample = bits;
+  const std::int32_t bits = BitsToLong(Mid(streamInfo, 104, 5)) + 1;
+  info.bitspersample = bits;
   if (bits != 16 && bits != 24) {
     refuse(Problem::UnsupportedBits, std::to_string(bits));
   }
@@ -64,16 +64,16 @@ void readFlac(ByteFile& file, AppState& state) {
   // The block walk ends at a VORBIS_COMMENT, at the last block, or at the end of the file.
   for (std::int64_t at = start + 8 + infoLength;; ) {
     if (at >= length) {
-      state.info.vendor = "unknown";
+      info.vendor = "unknown";
       return;
     }
     const std::string block = f.bitsAt(at, 4);
     if (BitsToLong(Mid(block, 2, 7)) == kVorbisComment) {
-      state.info.vendor = vendorText(f, at + 4);
+      info.vendor = vendorText(f, at + 4);
       return;
     }
     if (Mid(block, 1, 1) == "1") {
-      state.info.vendor = "unknown";
+      info.vendor = "unknown";
       return;
     }
     at += 4 + BitsToLong(Mid(block, 9, 24));
@@ -82,8 +82,8 @@ void readFlac(ByteFile& file, AppState& state) {
 
 }  // namespace
 
-MaybeFailure getmetaFLAC(const std::string& path, AppState& state) {
-  return runReader(path, [&](ByteFile& file) { readFlac(file, state); });
+MaybeFailure getmetaFLAC(const std::string& path, FileInfo& info) {
+  return runReader(path, [&](ByteFile& file) { readFlac(file, info); });
 }
 
 }  // namespace sonavue

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "metadata/modBITIO.h"
+#include "metadata/BitReader.h"
 
 namespace sonavue {
 

@@ -10,8 +10,8 @@
 #include "metadata/HeaderFile.h"
 #include "metadata/MetadataFailure.h"
 #include "metadata/MetadataReaders.h"
-#include "metadata/modBITIO.h"
-#include "core/AppState.h"
+#include "metadata/BitReader.h"
+#include "core/FileInfo.h"
 #include "platform/CodePage.h"
 
 namespace sonavue {
@@ -58,23 +58,23 @@ std::string fixedWidth(std::string text) {
 }
 
 // The encoder name near the end of a file whose first frame carries no tag.
-void readTrailingEncoder(HeaderFile& f, AppState& state) {
+void readTrailingEncoder(HeaderFile& f, FileInfo& info) {
   const std::int64_t length = f.length();
   std::int64_t windowStart = length - kEncoderWindow;
   if (f.bitsAt(length - kId3v1Size, 3) == kId3v1) {
-    state.info.tagbytes += kId3v1Size;
+    info.tagbytes += kId3v1Size;
     windowStart = length - kId3v1Size - kEncoderWindow;
   }
   const std::string window = f.textAt(windowStart, kEncoderWindow);
   const auto lame = window.find("LAME");
-  state.info.compressor = fixedWidth(lame == std::string::npos ? "unknown" : window.substr(lame, 8));
+  info.compressor = fixedWidth(lame == std::string::npos ? "unknown" : window.substr(lame, 8));
 }
 
-void readMp3(ByteFile& file, AppState& state) {
+void readMp3(ByteFile& file, FileInfo& info) {
   HeaderFile f(file);
-  FileInfo& info = state.info;
+  
   const std::int64_t length = f.length();
-  state.audio.filelength = length;
+  info.filelength = length;
 
   const std::string id3 = f.bitsAt(0, 10);
   std::int64_t start = 0;
@@ -108,7 +108,7 @@ void readMp3(ByteFile& file, AppState& state) {
     if (id == kXing || id == kInfo) tag = d;
   }
   if (tag < 0) {
-    readTrailingEncoder(f, state);
+    readTrailingEncoder(f, info);
   } else {
     if (Mid(f.bitsAt(tag + 4, 4), 29, 4) != kAllXingFlags) {
       refuse(Problem::UnsupportedXingFlags);
@@ -122,13 +122,13 @@ void readMp3(ByteFile& file, AppState& state) {
       info.origrate = originalRate(Mid(f.bitsAt(tag + 144, 1), 1, 2));
     }
   }
-  state.audio.bitspersample = 16;
+  info.bitspersample = 16;
 }
 
 }  // namespace
 
-MaybeFailure getmetaMP3(const std::string& path, AppState& state) {
-  return runReader(path, [&](ByteFile& file) { readMp3(file, state); });
+MaybeFailure getmetaMP3(const std::string& path, FileInfo& info) {
+  return runReader(path, [&](ByteFile& file) { readMp3(file, info); });
 }
 
 }  // namespace sonavue

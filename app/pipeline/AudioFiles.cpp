@@ -5,7 +5,7 @@
 #include <system_error>
 
 #include "core/Formats.h"
-#include "pipeline/OpenPipeline.h"
+#include "pipeline/OpenRoute.h"
 
 namespace sonavue {
 namespace {

@@ -192,15 +192,15 @@ HiveKey& HiveData::ensure(std::string_view path) {
   return keys_.back();
 }
 
-RegResult HiveData::remove(std::string_view path) {
+bool HiveData::remove(std::string_view path) {
   const std::string p = normaliseKeyPath(path);
   const auto it = std::find_if(keys_.begin(), keys_.end(), [&](const HiveKey& k) { return sameKeyName(k.path, p); });
-  if (it == keys_.end()) return RegResult::NotFound;
+  if (it == keys_.end()) return false;
   if (std::any_of(keys_.begin(), keys_.end(), [&](const HiveKey& k) { return isSubkeyOf(k.path, p); })) {
-    return RegResult::AccessDenied;
+    return false;
   }
   keys_.erase(it);
-  return RegResult::Success;
+  return true;
 }
 
 const RegValue* HiveData::value(std::string_view path, std::string_view name) const {

@@ -2,13 +2,24 @@
 // The registry-export text format ("REGEDIT4", [key] sections, "name"="text",
 // "name"=dword:0000000f, "name"=hex(n):.., @ for a default value) and the
 // in-memory keys it describes. Parsing never fails: what it cannot read is left out.
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "platform/Registry.h"
-
 namespace sonavue {
+
+// Value types, numbered as the registry numbers them.
+inline constexpr std::uint32_t REG_NONE = 0;
+inline constexpr std::uint32_t REG_SZ = 1;
+inline constexpr std::uint32_t REG_BINARY = 3;
+inline constexpr std::uint32_t REG_DWORD = 4;
+
+struct RegValue {
+  std::uint32_t type = REG_NONE;
+  std::string data;  // raw bytes
+  bool operator==(const RegValue&) const = default;
+};
 
 struct HiveEntry {
   std::string name;  // empty: the key's default value
@@ -29,7 +40,7 @@ class HiveData {
   // Creates the key and every missing key above it.
   HiveKey& ensure(std::string_view path);
   // Removes a key that has no subkeys; false when it is missing or has subkeys.
-  RegResult remove(std::string_view path);
+  bool remove(std::string_view path);
   const RegValue* value(std::string_view path, std::string_view name) const;
   void set(std::string_view path, std::string_view name, const RegValue& value);
   const std::vector<HiveKey>& keys() const { return keys_; }

@@ -4,17 +4,14 @@
 #include <string>
 #include <vector>
 
-#include "core/Failure.h"
-#include "platform/Registry.h"
+#include "core/Settings.h"
 
 namespace sonavue {
 
-inline constexpr std::size_t kRecentFiles = 10;
+// The remembered files that still exist, newest first, each once.
+std::vector<std::string> recentFiles(const Settings& settings);
 
-// The remembered files that still exist, newest first.
-std::vector<std::string> recentFiles(Registry& settings);
-
-// Puts `path` first (once), keeps the newest ten that still exist.
-[[nodiscard]] MaybeFailure rememberRecentFile(Registry& settings, const std::string& path);
+// Puts `path` first (once) before the others that still exist, the newest ten.
+void rememberRecentFile(Settings& settings, const std::string& path);
 
 }  // namespace sonavue

@@ -45,6 +45,7 @@ void SpectrogramView::display(const QImage& picture, QColor background, const De
   designed_ = picture;
   audio_ = &audio;
   palette_ = palette;
+  decibels_ = levelDecibels(palette);
   frameLength_ = frameLength;
   hop_ = hop;
   columns_ = columns;
@@ -131,7 +132,7 @@ void SpectrogramView::clampScroll() {
   firstColumn_ = std::clamp<std::int64_t>(firstColumn_, 0, std::max<std::int64_t>(0, total - width()));
 }
 
-const QImage* SpectrogramView::cachedTile(TileKey key) const {
+const LevelGrid* SpectrogramView::cachedTile(TileKey key) const {
   const auto found = tiles_.find(key);
   if (found == tiles_.end()) return nullptr;
   recentlyUsed_.remove(key);
@@ -149,10 +150,17 @@ QImage SpectrogramView::linearImage() const {
     painter.drawImage(0, 0, designed_);
     return image;
   }
+  painter.end();
   const std::int64_t last = firstColumn_ + width() - 1;
   for (std::int64_t index = firstColumn_ / kTileColumns; index <= last / kTileColumns; ++index) {
-    if (const QImage* tile = cachedTile({level_, index})) {
-      painter.drawImage(static_cast<int>(index * kTileColumns - firstColumn_), 0, *tile);
+    const LevelGrid* tile = cachedTile({level_, index});
+    if (!tile) continue;
+    const auto left = static_cast<int>(index * kTileColumns - firstColumn_);
+    for (int y = 0; y < std::min(rows, tile->rows); ++y) {
+      auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+      for (int c = std::max(0, -left); c < tile->columns && left + c < image.width(); ++c) {
+        if (const std::uint8_t level = tile->at(y, c); level != kNoLevel) line[left + c] = qtColour(palette_[level]);
+      }
     }
   }
   return image;
@@ -171,7 +179,7 @@ QImage SpectrogramView::shownImage() const {
   return image;
 }
 
-std::optional<QRgb> SpectrogramView::pixelAt(QPoint p) const {
+std::optional<int> SpectrogramView::levelAt(QPoint p) const {
   const int rows = frameLength_ / 2;
   if (p.x() < 0 || p.y() < 0 || p.x() >= width() || p.y() >= rows) return std::nullopt;
   const int row = frequency_.logarithmic ? rows - 1 - frequency_.binAt(p.y()) : p.y();
@@ -179,17 +187,17 @@ std::optional<QRgb> SpectrogramView::pixelAt(QPoint p) const {
   if (column >= spacingAt(level_).columns) return std::nullopt;
   if (level_ == 0) {
     if (p.x() >= designed_.width()) return std::nullopt;
-    return designed_.pixel(p.x(), row);
+    return levelOf(palette_, colourOf(designed_.pixel(p.x(), row)));
   }
-  const QImage* tile = cachedTile({level_, column / kTileColumns});
+  const LevelGrid* tile = cachedTile({level_, column / kTileColumns});
   if (!tile) return std::nullopt;
-  return tile->pixel(static_cast<int>(column % kTileColumns), row);
+  const std::uint8_t level = tile->at(row, static_cast<std::int32_t>(column % kTileColumns));
+  if (level == kNoLevel) return std::nullopt;
+  return decibels_[level];
 }
 
 QString SpectrogramView::readoutAt(QPoint p) const {
-  std::optional<int> level;
-  if (const auto colour = pixelAt(p)) level = levelOf(palette_, colourOf(*colour));
-  return QString::fromStdString(readoutText(timeAxis().secondsAt(p.x()), frequency_.hzAt(p.y()), level));
+  return QString::fromStdString(readoutText(timeAxis().secondsAt(p.x()), frequency_.hzAt(p.y()), levelAt(p)));
 }
 
 void SpectrogramView::requestVisibleTiles() {
@@ -217,29 +225,25 @@ void SpectrogramView::startTile(TileKey key) {
   const SampleVector* samples = &audio_->samples;
   const std::int64_t samplecount = audio_->samplecount;
   const std::uint64_t generation = generation_;
-  const Colour background = colourOf(background_.rgb());
-  const int rows = frameLength_ / 2;
-  pool_.start([this, key, spacing, samples, samplecount, generation, background, rows, palette = palette_] {
-    QImage tile;
+  pool_.start([this, key, spacing, samples, samplecount, generation] {
+    std::optional<LevelGrid> tile;
     // A tile of a level no longer shown is left for when it is shown again.
     if (!stopping_ && wantedLevel_ == key.first) {
-      tile = imageOf(
-          paintColumns(*samples, samplecount, spacing, key.second * kTileColumns, kTileColumns, palette, background),
-          kTileColumns, rows);
+      tile = columnLevels(*samples, samplecount, spacing, key.second * kTileColumns, kTileColumns);
     }
     QMetaObject::invokeMethod(
         this, [this, key, generation, tile] { tileFinished(key, generation, tile); }, Qt::QueuedConnection);
   });
 }
 
-void SpectrogramView::tileFinished(TileKey key, std::uint64_t generation, QImage tile) {
+void SpectrogramView::tileFinished(TileKey key, std::uint64_t generation, std::optional<LevelGrid> tile) {
   if (generation != generation_) return;
   pending_.erase(key);
-  if (tile.isNull()) {
+  if (!tile) {
     if (key.first == level_) requestVisibleTiles();
     return;
   }
-  tiles_[key] = std::move(tile);
+  tiles_[key] = std::move(*tile);
   ++tilesComputed_;
   recentlyUsed_.push_front(key);
   while (tiles_.size() > kMostTiles && !recentlyUsed_.empty()) {

@@ -17,6 +17,7 @@
 #include <set>
 #include <utility>
 
+#include "analysis/ColourMap.h"
 #include "analysis/PictureAxes.h"
 #include "analysis/SpectrogramTile.h"
 #include "core/DecodedAudio.h"
@@ -30,7 +31,7 @@ class SpectrogramView : public QWidget {
   Q_OBJECT
  public:
   static constexpr int kTileColumns = 256;
-  static constexpr std::size_t kMostTiles = 400;  // about 200 MB of finished tiles
+  static constexpr std::size_t kMostTiles = 400;  // about 50 MB of finished tiles
 
   explicit SpectrogramView(QWidget* parent);
   ~SpectrogramView() override;
@@ -82,16 +83,17 @@ class SpectrogramView : public QWidget {
   QImage linearImage() const;
   void requestVisibleTiles();
   void startTile(TileKey key);
-  void tileFinished(TileKey key, std::uint64_t generation, QImage tile);
-  const QImage* cachedTile(TileKey key) const;
+  void tileFinished(TileKey key, std::uint64_t generation, std::optional<LevelGrid> tile);
+  const LevelGrid* cachedTile(TileKey key) const;
   void stopWorkers();
-  // The colour shown at picture pixel `p`; nothing where no column is finished.
-  std::optional<QRgb> pixelAt(QPoint p) const;
+  // The level (dB) shown at picture pixel `p`; nothing where no column is finished.
+  std::optional<int> levelAt(QPoint p) const;
   void refreshReadout();
 
   QImage designed_;
   const DecodedAudio* audio_ = nullptr;
   Palette palette_{};
+  LevelDecibels decibels_{};
   std::int32_t frameLength_ = 0;
   std::int32_t hop_ = 0;
   std::int32_t columns_ = 0;
@@ -101,7 +103,8 @@ class SpectrogramView : public QWidget {
   std::int64_t firstColumn_ = 0;
   FrequencyAxis frequency_;
 
-  std::map<TileKey, QImage> tiles_;
+  // Tiles keep levels, painted through the palette as they are drawn.
+  std::map<TileKey, LevelGrid> tiles_;
   mutable std::list<TileKey> recentlyUsed_;  // the front was drawn last
   std::set<TileKey> pending_;
   int tilesComputed_ = 0;

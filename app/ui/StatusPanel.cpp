@@ -2,12 +2,23 @@
 
 #include <QLabel>
 #include <QProgressBar>
+#include <QPushButton>
+
+#include <algorithm>
 
 namespace sonavue {
+namespace {
 
-StatusPanel::StatusPanel(QWidget* parent) : QFrame(parent) {
+// The designed panel, and the strip added under it for the file and Cancel.
+constexpr int kWidth = 321;
+constexpr int kDesignedHeight = 89;
+constexpr int kCancelStrip = 36;
+
+}  // namespace
+
+StatusPanel::StatusPanel(QWidget* parent, bool cancellable) : QFrame(parent) {
   setObjectName("Frame3");
-  resize(321, 89);
+  resize(kWidth, kDesignedHeight + (cancellable ? kCancelStrip : 0));
   setFrameStyle(QFrame::Panel | QFrame::Raised);
   setLineWidth(2);
   setAutoFillBackground(true);
@@ -23,7 +34,26 @@ StatusPanel::StatusPanel(QWidget* parent) : QFrame(parent) {
   progressBar_->setRange(0, 100);
   progressBar_->setValue(0);
   progressBar_->setTextVisible(false);
+
+  if (cancellable) {
+    cancel_ = new QPushButton("Cancel", this);
+    cancel_->setObjectName("cancelButton");
+    cancel_->setToolTip("Stop opening this file (Esc)");
+    const int buttonWidth = std::max(80, cancel_->sizeHint().width());
+    cancel_->setGeometry(24 + 273 - buttonWidth, 82, buttonWidth, 27);
+    fileName_ = new QLabel(this);
+    fileName_->setObjectName("fileName");
+    fileName_->setTextFormat(Qt::PlainText);
+    fileName_->setGeometry(24, 82, 273 - buttonWidth - 8, 27);
+    connect(cancel_, &QPushButton::clicked, this, &StatusPanel::cancelClicked);
+  }
   hide();
+}
+
+void StatusPanel::setFileName(const QString& name) {
+  if (!fileName_) return;
+  fileName_->setText(fileName_->fontMetrics().elidedText(name, Qt::ElideMiddle, fileName_->width()));
+  fileName_->setToolTip(name);
 }
 
 }  // namespace sonavue

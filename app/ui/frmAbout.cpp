@@ -11,7 +11,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "analysis/modBitmap.h"
+#include "analysis/ColourMap.h"
 #include "export/PictureFile.h"
 #include "ui/TextFit.h"
 #include "ui/Version.h"

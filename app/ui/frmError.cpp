@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <string>
 
-#include "core/Host.h"
+#include "core/Failure.h"
 #include "core/modMisc.h"
 #include "ui/WindowPlacement.h"
 

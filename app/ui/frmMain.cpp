@@ -17,27 +17,32 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QShortcut>
 #include <QTimer>
 #include <QValueAxis>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "analysis/ColourMap.h"
+#include "analysis/PictureAxes.h"
 #include "core/Messages.h"
+#include "core/ProgramLayout.h"
+#include "core/Progress.h"
+#include "export/PictureFile.h"
 #include "pipeline/AudioFiles.h"
-#include "pipeline/OpenPipeline.h"
-#include "pipeline/StartUp.h"
-#include "settings/ContextMenu.h"
-#include "settings/modReg.h"
+#include "pipeline/OpenRoute.h"
+#include "platform/ByteFile.h"
+#include "present/ShownTexts.h"
+#include "settings/RecentFiles.h"
 #include "ui/PictureBox.h"
 #include "ui/StatusPanel.h"
-#include "analysis/PictureAxes.h"
-#include "export/PictureFile.h"
-#include "settings/RecentFiles.h"
 #include "ui/CursorReadout.h"
 #include "ui/TextFit.h"
 #include "ui/VerdictMarks.h"
@@ -103,8 +108,11 @@ QStringList qtNameFilters(const std::string& filter) {
   return filters;
 }
 
-frmMain::frmMain(Registry& registry, QStringList arguments, QWidget* parent)
-    : QMainWindow(parent), state_(registry), arguments_(std::move(arguments)) {
+frmMain::frmMain(SettingsFile settingsFile, QStringList arguments, QWidget* parent)
+    : QMainWindow(parent),
+      settingsFile_(std::move(settingsFile)),
+      picture_(0, 0, kPictureBackground),
+      arguments_(std::move(arguments)) {
   setObjectName("frmMain");
   setWindowTitle("Sonavue");
   setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -118,8 +126,13 @@ frmMain::frmMain(Registry& registry, QStringList arguments, QWidget* parent)
   buildSpectrogramPanel(client);
   buildGraphPanel(client);
   buildVitals(client);
-  statusPanel_ = new StatusPanel(client);
+  statusPanel_ = new StatusPanel(client, true);
   statusPanel_->move(304, 168);
+  connect(statusPanel_, &StatusPanel::cancelClicked, this, &frmMain::cancelOpen);
+  // Esc stops an open under way, as the panel's Cancel does.
+  auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+  escape->setObjectName("cancelKey");
+  connect(escape, &QShortcut::activated, this, &frmMain::cancelOpen);
   buildMenus();
 
   startTimer_ = new QTimer(this);
@@ -138,6 +151,11 @@ frmMain::frmMain(Registry& registry, QStringList arguments, QWidget* parent)
 
 frmMain::~frmMain() { delete viewer_; }
 
+void frmMain::setAnalyzeVerb(AnalyzeVerb verb) {
+  verb_ = std::move(verb);
+  ctxmenu_ = verb_.registered() ? 1 : 0;
+}
+
 QLabel* frmMain::addLabel(QWidget* parent, const char* name, const QString& text, QRect geometry,
                           Qt::Alignment alignment) {
   auto* label = new QLabel(text, parent);
@@ -152,8 +170,7 @@ void frmMain::buildSpectrogramPanel(QWidget* client) {
   spectrogramPanel_ = addPanel(client, "Picture7", QRect(16, 16, 873, 193), Qt::black);
   pictureFrame_ = addPanel(spectrogramPanel_, "Picture8", QRect(55, 31, 802, 130), Qt::white);
 
-  state_.picture = PictureBuffer(0, 0, rgb(21, 21, 21));
-  spectrogram_ = new PictureBox(state_.picture, spectrogramPanel_);
+  spectrogram_ = new PictureBox(picture_, spectrogramPanel_);
   spectrogram_->setObjectName("Picture1");
   spectrogram_->move(56, 32);
 
@@ -334,7 +351,8 @@ void frmMain::buildMenus() {
 }
 
 void frmMain::Form_Load() {
-  startUp(state_);
+  settings_ = settingsFile_.load();
+  palette_ = buildPalette();
   spectrogram_->resizePicture(pictureFrame_->width() - 2, pictureFrame_->height() - 2);
   cutoffLine_->resize(spectrogram_->width() + 1, 1);
   verdictMarks_ = new VerdictMarks(spectrogram_);
@@ -342,9 +360,9 @@ void frmMain::Form_Load() {
   series_->clear();
   series_->append(1, -100);
   axisX_->setRange(1, 1);
-  state_.ctxmenu = detectContextMenu(state_.registry);
-  mnuCutoff_->setChecked(state_.cutoffmarker == 1);
-  mnuVerdict_->setChecked(state_.showverdict == 1);
+  ctxmenu_ = verb_.registered() ? 1 : 0;
+  mnuCutoff_->setChecked(settings_.cutoffmarker == 1);
+  mnuVerdict_->setChecked(settings_.showverdict == 1);
   fillRecentMenu();
 }
 
@@ -383,27 +401,122 @@ void frmMain::openRequest(const QStringList& paths) {
 
 void frmMain::mnuOpen_Click() { runOpen({}); }
 
-void frmMain::runOpen(const std::string& path) {
+namespace {
+
+// The window's progress: the status panel, the event loop kept running, and
+// the Cancel that the panel, Esc and closing the window give.
+class WindowProgress final : public Progress {
+ public:
+  explicit WindowProgress(frmMain& window) : window_(window) {}
+  void value(int percent) override {
+    window_.setprogress(percent);
+    window_.yield();
+  }
+  void status(const std::string& text) override { window_.frameon(text); }
+  bool cancelled() override {
+    window_.yield();
+    return stop_();
+  }
+  std::function<bool()> stop_;
+
+ private:
+  frmMain& window_;
+};
+
+}  // namespace
+
+std::string frmMain::askOpenFile() {
+  QFileDialog dialog(this, "Load Audio File");
+  if (!settings_.lastpath.empty() && pathExists(settings_.lastpath)) {
+    dialog.setDirectory(QString::fromStdString(settings_.lastpath));
+  }
+  dialog.setObjectName("CommonDialog1");
+  dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  dialog.setFileMode(QFileDialog::ExistingFile);
+  dialog.setDefaultSuffix("wav");
+  dialog.setNameFilters(qtNameFilters(openDialogFilter()));
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+  return dialog.selectedFiles().first().toStdString();
+}
+
+void frmMain::runOpen(std::string path) {
   if (opening_) return;
+  if (path.empty()) path = askOpenFile();
+  if (path.empty()) return;
   opening_ = true;
-  openingPath_ = path;
-  if (!path.empty()) state_.cmdfile = path;
-  // The viewer stops reading the audio that the open replaces.
-  if (viewer_) viewer_->detachAudio();
+  cancelled_ = false;
+  statusPanel_->setFileName(QFileInfo(QString::fromStdString(path)).fileName());
+  storeSettings([&](Settings& s) { s.lastpath = folderOf(path); });
+  settings_.lastpath = folderOf(path);
+  clearvals();
+  yield();
+
   OpenOptions options;
-  options.verdict = state_.showverdict == 1;
-  const OpenOutcome outcome = openfile(state_, *this, options);
+  options.analysis = {settings_.magdepth, settings_.threading};
+  options.verdict = settings_.showverdict == 1;
+  options.program = programLayout();
+  WindowProgress progress(*this);
+  progress.stop_ = [this] { return cancelled_; };
+  OpenResult result = openFile(path, options, progress);
   opening_ = false;
-  if (outcome.kind == OpenOutcome::Kind::Analysed && outcome.analysis.completed) {
-    pictureLayout_ = outcome.analysis.layout;
-    openedPath_ = outcome.path;
-    setWindowTitle(QFileInfo(QString::fromStdString(outcome.path)).fileName() + QString::fromUtf8(" \u2014 Sonavue"));
-    if (auto failure = rememberRecentFile(state_.registry, outcome.path)) fatal(*failure);
-    fillRecentMenu();
-    // An open viewer follows: it shows the new file, not the old one under its name.
-    if (viewer_ && viewer_->isVisible()) Picture1_DblClick();
+
+  switch (result.outcome) {
+    case OpenResult::Outcome::Analysed:
+      // The viewer stops reading the audio that this one replaces.
+      if (viewer_) viewer_->detachAudio();
+      shown_ = std::move(result);
+      present(*shown_);
+      frameoff();
+      storeSettings([&](Settings& s) { rememberRecentFile(s, path); });
+      fillRecentMenu();
+      // An open viewer follows: it shows the new file, not the old one under its name.
+      if (viewer_ && viewer_->isVisible()) Picture1_DblClick();
+      break;
+    case OpenResult::Outcome::Failed:
+      // Shown once; then the window is idle with the display cleared.
+      if (viewer_) viewer_->detachAudio();
+      shown_.reset();
+      // It names its file: with several files waiting it would otherwise be a riddle.
+      showerror({result.failure->title,
+                 result.failure->message + "#File: " + QFileInfo(QString::fromStdString(path)).fileName().toStdString(),
+                 result.failure->icon});
+      frameoff();
+      break;
+    case OpenResult::Outcome::Cancelled:
+      frameoff();
+      // As it was before the open: the file shown then is shown again.
+      if (shown_ && !closing_) present(*shown_);
+      break;
   }
   showWaiting();
+}
+
+void frmMain::present(const OpenResult& result) {
+  const ShownTexts texts = shownTexts(result, settings_.magdepth, NumericLocale::current());
+  setlabel(Label::Duration, texts.labels.duration);
+  setlabel(Label::TopFrequency, texts.labels.topFrequency);
+  setlabel(Label::FileName, texts.labels.fileName);
+  for (const std::string& line : texts.vitals) vitalsadd(line);
+  const Analysis& analysis = *result.analysis;
+  paintLevels(analysis.levels, palette_, picture_);
+  spectrogram_->repaint();
+  setlabel(Label::GraphHigh, texts.labels.graphHigh);
+  setlabel(Label::GraphLow, texts.labels.graphLow);
+  setgraph(analysis.rowlevel);
+  setcutoffmarker({analysis.cutoff.row, analysis.cutoff.captionTop, texts.cutoffCaption, settings_.cutoffmarker == 1});
+  settiming(texts.timing);
+  mnuSave_->setEnabled(true);
+  if (result.verdict) showverdict(*result.verdict);
+  setWindowTitle(QFileInfo(QString::fromStdString(result.path)).fileName() + QString::fromUtf8(" \u2014 Sonavue"));
+}
+
+void frmMain::cancelOpen() {
+  if (opening_) cancelled_ = true;
+}
+
+void frmMain::storeSettings(const std::function<void(Settings&)>& change) {
+  change(settings_);
+  if (auto failure = settingsFile_.update(change)) fatal(*failure);
 }
 
 void frmMain::openFiles(const QStringList& paths) {
@@ -430,7 +543,7 @@ void frmMain::showWaiting() {
 
 void frmMain::fillRecentMenu() {
   recentMenu_->clear();
-  const std::vector<std::string> files = recentFiles(state_.registry);
+  const std::vector<std::string> files = recentFiles(settingsFile_.load());
   for (std::size_t i = 0; i < files.size(); ++i) {
     const QString path = QString::fromStdString(files[i]);
     const QString shown = recentMenu_->fontMetrics().elidedText(path, Qt::ElideMiddle, kRecentItemWidth);
@@ -469,13 +582,16 @@ void frmMain::dropEvent(QDropEvent* event) {
 }
 
 void frmMain::showReadout(QPoint pixel) {
-  if (!analysed_ || state_.audio.samplerate <= 0) return;
-  const PictureBuffer& picture = spectrogram_->buffer();
-  const TimeAxis time{0, static_cast<double>(pictureLayout_.hop), 2 * picture.height(), state_.audio.samplerate};
-  const FrequencyAxis frequency{picture.height(), 2 * picture.height(), state_.audio.samplerate, false};
-  const auto level = pixel.x() < pictureLayout_.ncols
-                         ? levelOf(state_.palette, picture.GetPixel(pixel.x(), pixel.y()))
-                         : std::nullopt;
+  if (!analysed_ || !shown_ || shown_->audio.samplerate <= 0) return;
+  const Analysis& analysis = *shown_->analysis;
+  const std::int32_t rate = shown_->audio.samplerate;
+  const TimeAxis time{0, static_cast<double>(analysis.layout.hop), 2 * picture_.height(), rate};
+  const FrequencyAxis frequency{picture_.height(), 2 * picture_.height(), rate, false};
+  // The level from the analysis, as the graph reads it.
+  std::optional<int> level;
+  if (pixel.x() < analysis.levels.columns && pixel.y() < analysis.levels.rows) {
+    level = levelDecibels(palette_)[analysis.levels.at(pixel.y(), pixel.x())];
+  }
   readout_->showAt(QString::fromStdString(readoutText(time.secondsAt(pixel.x()), frequency.hzAt(pixel.y()), level)),
                    pixel);
 }
@@ -484,21 +600,22 @@ void frmMain::mnuExit_Click() { close(); }
 
 void frmMain::mnuCutoff_Click() {
   // The action has already toggled its check mark.
-  state_.cutoffmarker = mnuCutoff_->isChecked() ? 1 : 0;
-  cutoffCaption_->setVisible(state_.cutoffmarker == 1);
-  cutoffLine_->setVisible(state_.cutoffmarker == 1);
-  if (auto failure = modReg::savesettingnum(state_.registry, "cutoffmarker", state_.cutoffmarker)) fatal(*failure);
+  const std::int16_t shown = mnuCutoff_->isChecked() ? 1 : 0;
+  cutoffCaption_->setVisible(shown == 1);
+  cutoffLine_->setVisible(shown == 1);
+  storeSettings([shown](Settings& s) { s.cutoffmarker = shown; });
 }
 
 void frmMain::mnuVerdict_Click() {
-  state_.showverdict = mnuVerdict_->isChecked() ? 1 : 0;
-  if (auto failure = modReg::savesettingnum(state_.registry, "showverdict", state_.showverdict)) fatal(*failure);
-  if (state_.showverdict == 0) {
+  const std::int16_t shown = mnuVerdict_->isChecked() ? 1 : 0;
+  storeSettings([shown](Settings& s) { s.showverdict = shown; });
+  if (shown == 0) {
     verdictLabel_->hide();
     verdictMarks_->hide();
-  } else if (analysed_) {
+  } else if (analysed_ && shown_) {
     // The audio is still in memory: judged from it, never decoded again.
-    showverdict(judgeLoaded(state_));
+    shown_->verdict = judgeOpened(*shown_);
+    showverdict(*shown_->verdict);
   }
 }
 
@@ -509,10 +626,10 @@ void frmMain::showverdict(const Verdict& verdict) {
   for (const std::string& reason : verdict.reasons) reasons << QString::fromStdString(reason);
   verdictLabel_->setToolTip(headline + "\n" + reasons.join('\n'));
   verdictLabel_->show();
-  const double seconds = state_.audio.samplerate > 0
-                             ? static_cast<double>(state_.audio.samplecount) / state_.audio.samplerate
-                             : 0;
-  verdictMarks_->setVerdict(verdict, seconds, state_.audio.samplerate / 2.0);
+  const DecodedAudio* audio = shown_ ? &shown_->audio : nullptr;
+  const double seconds =
+      audio && audio->samplerate > 0 ? static_cast<double>(audio->samplecount) / audio->samplerate : 0;
+  verdictMarks_->setVerdict(verdict, seconds, audio ? audio->samplerate / 2.0 : 0);
   verdictMarks_->show();
   verdictMarks_->raise();
 }
@@ -532,14 +649,20 @@ void frmMain::mnuSave_Click() {
 }
 
 void frmMain::saveSpectrogram(const std::string& path) {
-  if (const std::error_code ec = writePicture(path, state_.picture)) {
+  if (const std::error_code ec = writePicture(path, picture_)) {
     showerror(describe(Problem::SaveFailed, path + "#" + ec.message()));
   }
 }
 
 void frmMain::mnuPrefs_Click() {
-  frmPrefs prefs(state_, *this, this);
-  prefs.exec();
+  frmPrefs prefs(settings_, verb_, this);
+  if (prefs.exec() != QDialog::Accepted) return;
+  const Settings chosen = settings_;
+  storeSettings([&chosen](Settings& s) {
+    s.magdepth = chosen.magdepth;
+    s.threading = chosen.threading;
+  });
+  ctxmenu_ = verb_.registered() ? 1 : 0;
 }
 
 void frmMain::mnuGuide_Click() {
@@ -559,34 +682,32 @@ void frmMain::mnuAbout_Click() {
 frmViewer* frmMain::viewer() const { return viewer_; }
 
 void frmMain::Picture1_DblClick() {
-  // Nothing loaded, or an open that failed before its audio (the record says no samples).
-  if (state_.audio.samples.size() < 2 || state_.audio.samplecount < 1) return;
+  // Nothing loaded, or an open that failed before its audio.
+  if (!shown_ || shown_->audio.samples.size() < 2 || shown_->audio.samplecount < 1) return;
   // A window of its own, not a child of this one: it keeps the program running
   // when the main window closes first.
   if (!viewer_) {
     viewer_ = new frmViewer();
-    viewer_->setLogFrequency(state_.logfrequency == 1);
+    viewer_->setLogFrequency(settings_.logfrequency == 1);
     connect(viewer_, &frmViewer::filesDropped, this, &frmMain::openFiles);
     connect(viewer_, &frmViewer::logFrequencyChosen, this, [this](bool logarithmic) {
-      state_.logfrequency = logarithmic ? 1 : 0;
-      if (auto failure = modReg::savesettingnum(state_.registry, "logfrequency", state_.logfrequency)) fatal(*failure);
+      storeSettings([logarithmic](Settings& s) { s.logfrequency = logarithmic ? 1 : 0; });
     });
   }
-  viewer_->paint(state_, QFileInfo(QString::fromStdString(openedPath_)).fileName());
+  viewer_->paint(shown_->audio, palette_, settings_.threading == 1,
+                 QFileInfo(QString::fromStdString(shown_->path)).fileName());
 }
 
 void frmMain::closeEvent(QCloseEvent* event) {
-  state_.cancelflag = true;
+  // Closing is never refused; an open under way stops at once.
+  closing_ = true;
+  cancelled_ = true;
   emit closing();
   event->accept();
 }
 
-void frmMain::showerror(const std::string& title, const std::string& message, std::int32_t icon) {
-  // A failure of an open names its file: with several files waiting it would otherwise be a riddle.
-  const std::string file = opening_ && !openingPath_.empty()
-                               ? "#File: " + QFileInfo(QString::fromStdString(openingPath_)).fileName().toStdString()
-                               : std::string();
-  showErrorDialog(this, title, message + file, icon);
+void frmMain::showerror(const Failure& failure) {
+  showErrorDialog(this, failure.title, failure.message, failure.icon);
 }
 
 void frmMain::fatal(const Failure& failure) {
@@ -633,21 +754,7 @@ void frmMain::yield() {
   sinceYield_.restart();
 }
 
-std::string frmMain::askopenfile(const OpenDialogRequest& request) {
-  QFileDialog dialog(this, QString::fromStdString(request.title), QString::fromStdString(request.initialFolder));
-  dialog.setObjectName("CommonDialog1");
-  dialog.setAcceptMode(QFileDialog::AcceptOpen);
-  dialog.setFileMode(request.mustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
-  dialog.setDefaultSuffix(QString::fromStdString(request.defaultExtension));
-  dialog.setNameFilters(qtNameFilters(request.filter));
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
-  openingPath_ = dialog.selectedFiles().first().toStdString();
-  return openingPath_;
-}
-
-void frmMain::unloadmain() { close(); }
-
-void frmMain::cleardisplay() {
+void frmMain::clearvals() {
   setWindowTitle("Sonavue");
   mnuSave_->setEnabled(false);  // the picture is gone: nothing to save until the next one
   series_->setVisible(false);
@@ -667,7 +774,6 @@ void frmMain::cleardisplay() {
   setFittedText(*durationLabel_, "0:00", Anchor::Right, kDurationRoom);
 }
 
-void frmMain::clearvals() { sonavue::clearvals(state_, *this); }
 
 void frmMain::vitalsadd(const std::string& line) {
   const QString text = QString::fromStdString(line);
@@ -693,7 +799,6 @@ void frmMain::setlabel(Label label, const std::string& text) {
   }
 }
 
-void frmMain::refreshpicture() { spectrogram_->repaint(); }
 
 void frmMain::setgraph(const std::vector<double>& rowlevel) {
   QList<QPointF> points;
@@ -720,6 +825,5 @@ void frmMain::settiming(const std::string& text) {
   setFittedText(*timingLabel_, QString::fromStdString(text), Anchor::Left, kVitalsRoom);
 }
 
-void frmMain::m_cReadWAV_Progress(std::int32_t lPercentDone, bool&) { setprogress(lPercentDone); }
 
 }  // namespace sonavue

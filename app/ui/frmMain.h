@@ -1,20 +1,29 @@
 #pragma once
 // The main window: the spectrogram with its axes, the magnitude graph, the
-// vitals box, the status panel and the menus. It owns the application state
-// and is the Host of every long operation it starts.
+// vitals box, the status panel and the menus. It opens files through the open
+// route, shows their progress, and presents what comes back: the file it
+// shows and the settings are its own.
 #include <QElapsedTimer>
 #include <QMainWindow>
 #include <QPointer>
 #include <QStringList>
 
+#include <functional>
+
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "analysis/Spectrogram.h"
-#include "core/AppState.h"
+#include <optional>
+
 #include "core/Failure.h"
-#include "core/Host.h"
+#include "core/Palette.h"
+#include "core/Settings.h"
+#include "core/Verdict.h"
+#include "pipeline/OpenRoute.h"
+#include "platform/PictureBuffer.h"
+#include "settings/AnalyzeVerb.h"
+#include "settings/SettingsFile.h"
 #include "ui/frmViewer.h"
 
 class QAction;
@@ -38,44 +47,69 @@ QStringList qtNameFilters(const std::string& filter);
 
 class StatusPanel;
 
-class frmMain : public QMainWindow, public Host {
+// The texts around the spectrogram and the graph.
+enum class Label {
+  FileName,      // Label16, above the picture
+  Duration,      // Label8, the end of the time axis
+  TopFrequency,  // Label6(0), the top of the frequency axis
+  GraphHigh,     // Label4, the graph's left end
+  GraphLow,      // Label5, the graph's right end
+};
+
+struct CutoffMarker {
+  int row = 0;             // picture row of the line
+  int captionTop = 0;      // top edge of the caption, in picture pixels
+  std::string caption;     // e.g. "16.0KHz"
+  bool visible = false;
+};
+
+class frmMain : public QMainWindow {
   Q_OBJECT
  public:
   // `arguments` is the command line after the program name.
-  frmMain(Registry& registry, QStringList arguments, QWidget* parent = nullptr);
+  frmMain(SettingsFile settingsFile, QStringList arguments, QWidget* parent = nullptr);
   ~frmMain() override;
 
-  AppState& state() { return state_; }
+  const Settings& settings() const { return settings_; }
+  const SettingsFile& settingsFile() const { return settingsFile_; }
+  // The file the window shows, when one is open.
+  const OpenResult* shown() const { return shown_ ? &*shown_ : nullptr; }
   PictureBox& picture() { return *spectrogram_; }
   StatusPanel& statusPanel() { return *statusPanel_; }
   QLineSeries& graphSeries() { return *series_; }
   frmViewer* viewer() const;
+  // The Analyze verb's place in the file manager, and whether it is there ("ctxmenu").
+  void setAnalyzeVerb(AnalyzeVerb verb);
+  bool contextMenuRegistered() const { return ctxmenu_ == 1; }
 
-  // Host
-  using Host::showerror;
-  void showerror(const std::string& title, const std::string& message, std::int32_t icon) override;
+  // The designed helpers of the window.
+  void showerror(const Failure& failure);
   // The message, then the program ends (a setting that could not be written).
-  void fatal(const Failure& failure) override;
-  void frameon(const std::string& text) override;
-  void frameoff() override;
-  void setstatus(const std::string& text) override;
-  void setprogress(int percent) override;
-  void yield() override;
-  std::string askopenfile(const OpenDialogRequest& request) override;
-  void unloadmain() override;
-  void cleardisplay() override;
-  void vitalsadd(const std::string& line) override;
-  void setlabel(Label label, const std::string& text) override;
-  void refreshpicture() override;
-  void setgraph(const std::vector<double>& rowlevel) override;
-  void setcutoffmarker(const CutoffMarker& marker) override;
-  void settiming(const std::string& text) override;
-  void showverdict(const Verdict& verdict) override;
-
+  void fatal(const Failure& failure);
+  // Busy state: the status panel with its text, and the menus that could start
+  // another long operation disabled.
+  void frameon(const std::string& text);
+  void frameoff();
+  void setstatus(const std::string& text);
+  void setprogress(int percent);
+  // Let pending window messages run (at most every 15 ms).
+  void yield();
+  void vitalsadd(const std::string& line);
+  void setlabel(Label label, const std::string& text);
+  void setgraph(const std::vector<double>& rowlevel);
+  void setcutoffmarker(const CutoffMarker& marker);
+  void settiming(const std::string& text);
+  void showverdict(const Verdict& verdict);
+  // Empties the display before an open.
   void clearvals();
+  // Stops the open under way (Cancel, Esc): the window goes back to what it showed before.
+  void cancelOpen();
+  bool busy() const { return opening_; }
   // Writes the picture as a bitmap (or a PNG, by the name's extension); a
   // failure is reported and leaves no file behind.
   void saveSpectrogram(const std::string& path);
+  // Keeps a changed setting in the settings file (the program ends when it cannot).
+  void storeSettings(const std::function<void(Settings&)>& change);
   // Files dropped, handed over by another launch or named on the command line:
   // the first opens now (or after the open under way), the rest wait for File > Next File.
   void openFiles(const QStringList& paths);
@@ -88,8 +122,6 @@ class frmMain : public QMainWindow, public Host {
   // quotes are removed from text that names nothing as it stands (a missing
   // file is then reported by the window that opens it).
   static QStringList launchPaths(const QStringList& arguments);
-  // The stream decoder's progress: moves the bar, leaves the cancel flag alone.
-  void m_cReadWAV_Progress(std::int32_t lPercentDone, bool& bCancel) override;
 
  signals:
   // The window is closing: it takes no more files from other launches.
@@ -123,7 +155,10 @@ class frmMain : public QMainWindow, public Host {
   void buildMenus();
   void Form_Load();
   // Opens `path` (empty: asks with the dialog), remembers it, updates the waiting list.
-  void runOpen(const std::string& path);
+  void runOpen(std::string path);
+  // Shows an analysed file: the designed labels, vitals, picture, graph, marker and timing.
+  void present(const OpenResult& result);
+  std::string askOpenFile();
   void fillRecentMenu();
   void showWaiting();
   void showReadout(QPoint position);
@@ -131,7 +166,13 @@ class frmMain : public QMainWindow, public Host {
   QLabel* addLabel(QWidget* parent, const char* name, const QString& text, QRect geometry,
                    Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter);
 
-  AppState state_;
+  SettingsFile settingsFile_;
+  Settings settings_;
+  AnalyzeVerb verb_;
+  std::int16_t ctxmenu_ = 0;
+  Palette palette_{};
+  PictureBuffer picture_;  // the main spectrogram, 800 x 128
+  std::optional<OpenResult> shown_;
   QStringList arguments_;
   QElapsedTimer sinceYield_;
 
@@ -162,10 +203,9 @@ class frmMain : public QMainWindow, public Host {
   VerdictMarks* verdictMarks_ = nullptr;
   bool analysed_ = false;  // the picture shows a finished analysis
   bool opening_ = false;   // an open is under way (its progress runs the event loop)
+  bool cancelled_ = false; // ... and it was asked to stop
+  bool closing_ = false;
   QStringList waiting_;
-  SpectrogramLayout pictureLayout_;
-  std::string openedPath_;
-  std::string openingPath_;  // the file of the open under way
   class CursorReadout* readout_ = nullptr;
   QMenu* recentMenu_ = nullptr;
 

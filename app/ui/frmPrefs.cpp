@@ -9,11 +9,9 @@
 
 #include <algorithm>
 
-#include "core/AppState.h"
-#include "core/Host.h"
 #include "core/ProgramLayout.h"
-#include "settings/ContextMenu.h"
-#include "settings/modReg.h"
+#include "core/Settings.h"
+#include "settings/AnalyzeVerb.h"
 #include "ui/TextFit.h"
 #include "ui/WindowPlacement.h"
 
@@ -29,10 +27,10 @@ Widget* place(Widget* w, const char* name, QRect geometry) {
 
 }  // namespace
 
-frmPrefs::frmPrefs(AppState& state, Host& host, QWidget* parent)
+frmPrefs::frmPrefs(Settings& settings, const AnalyzeVerb& verb, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      state_(state),
-      host_(host) {
+      settings_(settings),
+      verb_(verb) {
   setObjectName("frmPrefs");
   setWindowTitle("Preferences");
   QFont font = this->font();
@@ -81,24 +79,20 @@ void frmPrefs::fitCaptions() {
 }
 
 void frmPrefs::Form_Load() {
-  (state_.magdepth != 0 ? graphFull_ : graphHalf_)->setChecked(true);
-  contextMenuCheck_->setChecked(state_.ctxmenu == 1);
+  (settings_.magdepth != 0 ? graphFull_ : graphHalf_)->setChecked(true);
+  contextMenuCheck_->setChecked(verb_.registered());
   sendToCheck_->setChecked(false);
-  threadingCheck_->setChecked(state_.threading == 1);
+  threadingCheck_->setChecked(settings_.threading == 1);
 }
 
 void frmPrefs::Command1_Click() {
-  state_.magdepth = graphHalf_->isChecked() ? 0 : 1;
-  if (auto failure = modReg::savesettingnum(state_.registry, "magdepth", state_.magdepth)) host_.fatal(*failure);
+  settings_.magdepth = graphHalf_->isChecked() ? 0 : 1;
   if (contextMenuCheck_->isChecked()) {
-    state_.ctxmenu = 1;
-    registerContextMenu(state_.registry, analyzeCommand(programLayout().programFolder.string()));
+    verb_.add(AnalyzeVerb::commandIn(programLayout().programFolder.string()));
   } else {
-    state_.ctxmenu = 0;
-    unregisterContextMenu(state_.registry);
+    verb_.remove();
   }
-  state_.threading = threadingCheck_->isChecked() ? 1 : 0;
-  if (auto failure = modReg::savesettingnum(state_.registry, "threading", state_.threading)) host_.fatal(*failure);
+  settings_.threading = threadingCheck_->isChecked() ? 1 : 0;
   accept();
 }
 

@@ -10,13 +10,14 @@ class QPushButton;
 
 namespace sonavue {
 
-class Host;
-struct AppState;
+class AnalyzeVerb;
+struct Settings;
 
 class frmPrefs : public QDialog {
   Q_OBJECT
  public:
-  frmPrefs(AppState& state, Host& host, QWidget* parent);
+  // OK changes `settings` (the caller keeps them) and adds or takes away the verb.
+  frmPrefs(Settings& settings, const AnalyzeVerb& verb, QWidget* parent);
 
  private slots:
   void Command1_Click();
@@ -25,8 +26,8 @@ class frmPrefs : public QDialog {
   void Form_Load();
   void fitCaptions();
 
-  AppState& state_;
-  Host& host_;
+  Settings& settings_;
+  const AnalyzeVerb& verb_;
   QCheckBox* contextMenuCheck_ = nullptr;  // Check1(0)
   QCheckBox* sendToCheck_ = nullptr;       // Check1(1)
   QRadioButton* graphHalf_ = nullptr;      // Option1(0)

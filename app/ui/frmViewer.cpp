@@ -12,8 +12,9 @@
 #include <QScreen>
 #include <QWindow>
 
+#include "analysis/ColourMap.h"
 #include "analysis/Spectrogram.h"
-#include "core/AppState.h"
+#include "core/Progress.h"
 #include "export/PictureFile.h"
 #include "ui/PictureBox.h"
 #include "ui/SpectrogramView.h"
@@ -27,6 +28,25 @@ constexpr int kDesignWidth = 1595;
 constexpr int kDesignHeight = 516;
 constexpr int kFrameLength = 1024;
 constexpr int kFramingWaitMs = 1000;
+
+// The viewer's progress: its own status panel, the event loop kept running; closing the viewer stops it.
+class ViewerProgress final : public Progress {
+ public:
+  explicit ViewerProgress(StatusPanel& panel, const QWidget& viewer) : panel_(panel), viewer_(viewer) {}
+  void value(int percent) override {
+    panel_.progressBar()->setValue(percent);
+    QCoreApplication::processEvents();
+  }
+  void status(const std::string& text) override { panel_.statusText()->setText(QString::fromStdString(text)); }
+  bool cancelled() override {
+    QCoreApplication::processEvents();
+    return !viewer_.isVisible();
+  }
+
+ private:
+  StatusPanel& panel_;
+  const QWidget& viewer_;
+};
 
 QStringList localFiles(const QMimeData& data) {
   QStringList files;
@@ -84,14 +104,14 @@ QAction* frmViewer::addKeyAction(const char* name, const QString& caption, const
   return action;
 }
 
-void frmViewer::paint(const AppState& state, const QString& fileName) {
+void frmViewer::paint(const DecodedAudio& audio, const Palette& palette, bool threading, const QString& fileName) {
   const QScreen* screen = QGuiApplication::primaryScreen();
   const QRect area = screen ? screen->geometry() : QRect(0, 0, kDesignWidth, 768);
   setWindowTitle(fileName.isEmpty() ? QString("Sonavue") : "Sonavue - " + fileName);
   view_->detachAudio();
   view_->hide();
   show();
-  yield();
+  QCoreApplication::processEvents();
   // The window with its frame is as wide as the screen: the frame the window
   // manager draws comes off the client area. An X window manager frames the
   // window a moment after it shows: its margins are waited for (briefly).
@@ -115,17 +135,21 @@ void frmViewer::paint(const AppState& state, const QString& fileName) {
   statusPanel_->show();
   statusPanel_->statusText()->setText("Analyzing WAV file...");
   statusPanel_->raise();
-  yield();
-  const SpectrogramLayout layout = MkSpec(buffer_, kFrameLength, innerWidth, state.audio.samples,
-                                          state.audio.samplecount, state.palette, state.threading == 1, *this);
+  QCoreApplication::processEvents();
+  ViewerProgress progress(*statusPanel_, *this);
+  const Spectrogram spectrogram =
+      computeSpectrogram(audio.samples, audio.samplecount, kFrameLength, innerWidth, threading, progress);
+  if (spectrogram.cancelled) return;
+  paintLevels(spectrogram.levels, palette, buffer_);
+  picture_->update();
   statusPanel_->statusText()->setText("Clearing Up...");
-  yield();
+  QCoreApplication::processEvents();
   statusPanel_->hide();
   // The first view is the picture just painted; zooming starts from it.
   view_->setGeometry(kBorder, kBorder, innerWidth, kFrameLength / 2);
   frequencyScale_->setGeometry(view_->rect());
-  view_->display(imageOf(buffer_), QColor(qtColour(buffer_.background())), state.audio, state.palette, kFrameLength,
-                 layout.hop, layout.ncols);
+  view_->display(imageOf(buffer_), QColor(qtColour(buffer_.background())), audio, palette, kFrameLength,
+                 spectrogram.layout.hop, spectrogram.layout.ncols);
   view_->show();
 }
 
@@ -152,10 +176,5 @@ void frmViewer::dropEvent(QDropEvent* event) {
   QMetaObject::invokeMethod(this, [this, files] { emit filesDropped(files); }, Qt::QueuedConnection);
 }
 
-void frmViewer::setprogress(int percent) { statusPanel_->progressBar()->setValue(percent); }
-
-void frmViewer::yield() { QCoreApplication::processEvents(); }
-
-void frmViewer::refreshpicture() { picture_->update(); }
 
 }  // namespace sonavue

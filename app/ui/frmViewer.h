@@ -5,7 +5,8 @@
 // logarithmic frequency option. Modeless; closing it discards it.
 #include <QWidget>
 
-#include "core/Host.h"
+#include "core/DecodedAudio.h"
+#include "core/Palette.h"
 #include "platform/PictureBuffer.h"
 
 class QAction;
@@ -17,16 +18,14 @@ class PictureBox;
 class SpectrogramView;
 class StatusPanel;
 class TimeScale;
-struct AppState;
-
-class frmViewer : public QWidget, public SpectrogramWindow {
+class frmViewer : public QWidget {
   Q_OBJECT
  public:
   explicit frmViewer(QWidget* parent = nullptr);
 
   // Places the window across the screen and paints the audio into it; the
-  // file's name goes in the title.
-  void paint(const AppState& state, const QString& fileName = QString());
+  // file's name goes in the title. The audio must stay until detachAudio.
+  void paint(const DecodedAudio& audio, const Palette& palette, bool threading, const QString& fileName = QString());
   // The audio is about to be replaced: zoomed columns are no longer computed.
   void detachAudio();
   void setLogFrequency(bool logarithmic);
@@ -41,9 +40,6 @@ class frmViewer : public QWidget, public SpectrogramWindow {
   // The strip under the picture that holds the time scale.
   static constexpr int kTimeScaleHeight = 22;
 
-  void setprogress(int percent) override;
-  void yield() override;
-  void refreshpicture() override;
 
  signals:
   // Files dropped on the viewer, for the main window to open.

@@ -1,6 +1,6 @@
 #include <QApplication>
 
-#include "platform/Registry.h"
+#include "settings/SettingsFile.h"
 #include "ui/InstanceChannel.h"
 #include "ui/frmMain.h"
 
@@ -26,8 +26,7 @@ int main(int argc, char* argv[]) {
   // held by a window that is still starting waits for it.
   if (!channel.listen() && channel.handOver(request, kStartingWindowMs)) return 0;
 
-  const auto registry = sonavue::openUserRegistry();
-  sonavue::frmMain window(*registry, arguments);
+  sonavue::frmMain window(sonavue::SettingsFile::user(), arguments);
   QObject::connect(&channel, &sonavue::InstanceChannel::requestArrived, &window, &sonavue::frmMain::openRequest);
   // A closing window takes no more files: a launch from then on opens its own.
   QObject::connect(&window, &sonavue::frmMain::closing, &channel, &sonavue::InstanceChannel::close);

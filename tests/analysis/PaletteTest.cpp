@@ -2,7 +2,7 @@
 
 #include <set>
 
-#include "analysis/modBitmap.h"
+#include "analysis/ColourMap.h"
 
 namespace sonavue {
 namespace {

@@ -8,22 +8,15 @@
 #include <random>
 #include <vector>
 
-#include "analysis/modFF.h"
-#include "core/Host.h"
+#include "analysis/ColourMap.h"
+#include "analysis/Fft.h"
 #include "platform/PictureBuffer.h"
+#include "support/RecordingProgress.h"
 
 namespace sonavue {
 namespace {
 
-struct ProgressRecorder : SpectrogramWindow {
-  std::vector<int> values;
-  int refreshes = 0;
-  void setprogress(int p) override { values.push_back(p); }
-  void yield() override {}
-  void refreshpicture() override { ++refreshes; }
-  // The progress before the painting starts (which climbs from 50 to 70).
-  std::vector<int> beforePainting() const { return {values.begin(), values.end() - 128}; }
-};
+using test::RecordingProgress;
 
 const Colour kBackground = rgb(21, 21, 21);
 
@@ -35,89 +28,102 @@ SampleVector noise(std::size_t n, unsigned seed) {
   return v;
 }
 
-TEST(MkSpec, TrimsTheColumnsToAMultipleOfFourWhoseLastFrameFits) {
-  const Palette palette = buildPalette();
+// The progress before the rows of the picture (which climb from 50 to 70).
+std::vector<int> beforeTheRows(const RecordingProgress& p, int rows) {
+  return {p.values.begin(), p.values.end() - rows};
+}
+
+// The picture as the window paints it from the levels.
+PictureBuffer painted(const Spectrogram& s, int width, int height) {
+  PictureBuffer pb(width, height, kBackground);
+  paintLevels(s.levels, buildPalette(), pb);
+  return pb;
+}
+
+TEST(Spectrogram, TrimsTheColumnsToAMultipleOfFourWhoseLastFrameFits) {
   const auto samples = noise(200000, 1);
-  ProgressRecorder progress;
-  PictureBuffer pb(803, 128, kBackground);
-  const auto layout = MkSpec(pb, 256, 803, samples, 200000, palette, false, progress);
-  EXPECT_EQ(layout.hop, 249);  // 200000 / 803 = 249.07
-  EXPECT_EQ(layout.ncols, 800);
+  RecordingProgress progress;
+  const Spectrogram s = computeSpectrogram(samples, 200000, 256, 803, false, progress);
+  EXPECT_EQ(s.layout.hop, 249);  // 200000 / 803 = 249.07
+  EXPECT_EQ(s.layout.ncols, 800);
+  EXPECT_EQ(s.levels.columns, 800);
+  EXPECT_EQ(s.levels.rows, 128);
+  const PictureBuffer pb = painted(s, 803, 128);
   for (int y = 0; y < 128; ++y) {
     EXPECT_NE(pb.GetPixel(799, y), kBackground);
     for (int x = 800; x < 803; ++x) EXPECT_EQ(pb.GetPixel(x, y), kBackground);
   }
-
-  PictureBuffer narrow(800, 128, kBackground);
-  const auto fitted = MkSpec(narrow, 256, 800, samples, 100000, palette, false, progress);
-  EXPECT_EQ(fitted.hop, 125);
-  EXPECT_EQ(fitted.ncols, 796);  // 799 * 125 + 256 > 100000
-  EXPECT_EQ(narrow.GetPixel(796, 0), kBackground);
-  EXPECT_NE(narrow.GetPixel(795, 0), kBackground);
+  const Spectrogram fitted = computeSpectrogram(samples, 100000, 256, 800, false, progress);
+  EXPECT_EQ(fitted.layout.hop, 125);
+  EXPECT_EQ(fitted.layout.ncols, 796);  // 799 * 125 + 256 > 100000
 }
 
-TEST(MkSpec, ThreadingPaintsTheSamePictureWithItsOwnProgress) {
-  const Palette palette = buildPalette();
+TEST(Spectrogram, ThreadingGivesTheSameLevelsWithItsOwnProgress) {
   const auto samples = noise(44100 * 3, 2);
-  PictureBuffer one(800, 128, kBackground), four(800, 128, kBackground);
-  ProgressRecorder p1, p4;
-  MkSpec(one, 256, 800, samples, static_cast<std::int64_t>(samples.size()), palette, false, p1);
-  MkSpec(four, 256, 800, samples, static_cast<std::int64_t>(samples.size()), palette, true, p4);
-  EXPECT_EQ(one.pixels(), four.pixels());
-  EXPECT_EQ(p1.beforePainting(), (std::vector<int>{8, 20, 30, 40, 50, 50}));
-  EXPECT_EQ(p4.beforePainting(), (std::vector<int>{8, 20, 20, 40, 50}));
+  RecordingProgress p1, p4;
+  const Spectrogram one = computeSpectrogram(samples, static_cast<std::int64_t>(samples.size()), 256, 800, false, p1);
+  const Spectrogram four = computeSpectrogram(samples, static_cast<std::int64_t>(samples.size()), 256, 800, true, p4);
+  EXPECT_EQ(one.levels.levels, four.levels.levels);
+  EXPECT_EQ(beforeTheRows(p1, 128), (std::vector<int>{8, 20, 30, 40, 50, 50}));
+  EXPECT_EQ(beforeTheRows(p4, 128), (std::vector<int>{8, 20, 20, 40, 50}));
   EXPECT_EQ(p1.values.back(), 70);
-  EXPECT_EQ(p1.refreshes, 1);
   for (std::size_t i = p1.values.size() - 128; i + 1 < p1.values.size(); ++i) EXPECT_LE(p1.values[i], p1.values[i + 1]);
 }
 
-TEST(MkSpec, TheTopRowShowsTheHighestBinAndTheBottomRowTheDcBin) {
-  const Palette palette = buildPalette();
+TEST(Spectrogram, TheTopRowShowsTheHighestBinAndTheBottomRowTheDcBin) {
   constexpr int n = 256;
   SampleVector tone(20000, 0.0);
   for (std::size_t i = 0; i < tone.size(); ++i) tone[i] = 0.9 * std::cos(M_PI * static_cast<double>(i) * 126 / 128);
-  PictureBuffer pb(8, 128, kBackground);
-  ProgressRecorder progress;
-  MkSpec(pb, n, 8, tone, 20000, palette, false, progress);
+  RecordingProgress progress;
+  const Spectrogram s = computeSpectrogram(tone, 20000, n, 8, false, progress);
   // Bin 126 of 128 sits on row 1; nothing is brighter.
-  const auto level = [&](int y) { return std::find(palette.begin(), palette.end(), pb.GetPixel(0, y)) - palette.begin(); };
   for (int y = 0; y < 128; ++y) {
     if (y != 1) {
-      EXPECT_LT(level(y), level(1)) << y;
+      EXPECT_LT(s.levels.at(y, 0), s.levels.at(1, 0)) << y;
     }
   }
-
   // A constant: the DC bin (not divided by the scale) on the bottom row, the
   // window's leakage into bin 1 above it, nothing higher up.
-  SampleVector dc(20000, 0.5);
-  MkSpec(pb, n, 8, dc, 20000, palette, false, progress);
-  EXPECT_EQ(level(127), 224);
-  EXPECT_EQ(level(126), 232);
-  for (int y = 0; y < 126; ++y) EXPECT_EQ(level(y), 0) << y;
+  const SampleVector dc(20000, 0.5);
+  const Spectrogram flat = computeSpectrogram(dc, 20000, n, 8, false, progress);
+  EXPECT_EQ(flat.levels.at(127, 0), 224);
+  EXPECT_EQ(flat.levels.at(126, 0), 232);
+  for (int y = 0; y < 126; ++y) EXPECT_EQ(flat.levels.at(y, 0), 0) << y;
+  // Painted through the palette, a level is its colour.
+  EXPECT_EQ(painted(flat, 8, 128).GetPixel(0, 127), buildPalette()[224]);
 }
 
-TEST(MkSpec, TooLittleAudioOrNoColumnsPaintsNothing) {
-  const Palette palette = buildPalette();
-  PictureBuffer pb(800, 128, kBackground);
-  pb.SetPixelV(5, 5, rgb(1, 1, 1));
-  ProgressRecorder progress;
+TEST(Spectrogram, TooLittleAudioOrNoColumnsGivesNothing) {
+  RecordingProgress progress;
   const SampleVector shortAudio(200, 0.5);
-  EXPECT_EQ(MkSpec(pb, 256, 800, shortAudio, 200, palette, true, progress).ncols, 0);
-  EXPECT_EQ(MkSpec(pb, 256, 0, shortAudio, 200, palette, false, progress).ncols, 0);
+  EXPECT_EQ(computeSpectrogram(shortAudio, 200, 256, 800, true, progress).layout.ncols, 0);
+  EXPECT_EQ(computeSpectrogram(shortAudio, 200, 256, 0, false, progress).layout.ncols, 0);
   const SampleVector one(1, 0.0);
-  EXPECT_EQ(MkSpec(pb, 1024, 800, one, 0, palette, true, progress).ncols, 0);
-  for (Colour c : pb.pixels()) EXPECT_EQ(c, kBackground);
+  const Spectrogram none = computeSpectrogram(one, 0, 1024, 800, true, progress);
+  EXPECT_EQ(none.layout.ncols, 0);
+  EXPECT_TRUE(none.levels.levels.empty());
+  const PictureBuffer empty = painted(none, 800, 128);
+  for (Colour c : empty.pixels()) EXPECT_EQ(c, kBackground);
   EXPECT_EQ(progress.values.back(), 70);
 }
 
-TEST(MkSpec, AThousandPointFrameGivesFiveHundredTwelveRows) {
-  const Palette palette = buildPalette();
+TEST(Spectrogram, AThousandPointFrameGivesFiveHundredTwelveRows) {
   const auto samples = noise(50000, 3);
-  PictureBuffer pb(40, 512, kBackground);
-  ProgressRecorder progress;
-  EXPECT_EQ(MkSpec(pb, 1024, 40, samples, 50000, palette, true, progress).ncols, 40);
-  EXPECT_NE(pb.GetPixel(39, 0), kBackground);
-  EXPECT_NE(pb.GetPixel(39, 511), kBackground);
+  RecordingProgress progress;
+  const Spectrogram s = computeSpectrogram(samples, 50000, 1024, 40, true, progress);
+  EXPECT_EQ(s.layout.ncols, 40);
+  EXPECT_EQ(s.levels.rows, 512);
+}
+
+TEST(Spectrogram, ACancelStopsTheWorkersAndTheyAreJoined) {
+  const auto samples = noise(44100 * 60, 4);
+  for (const bool threading : {false, true}) {
+    RecordingProgress progress;
+    progress.cancelWhen = [](const RecordingProgress&) { return true; };
+    const Spectrogram s =
+        computeSpectrogram(samples, static_cast<std::int64_t>(samples.size()), 256, 800, threading, progress);
+    EXPECT_TRUE(s.cancelled);
+  }
 }
 
 }  // namespace

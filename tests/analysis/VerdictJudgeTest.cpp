@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "analysis/VerdictJudge.h"
-#include "analysis/modFF.h"
+#include "analysis/Fft.h"
 
 namespace sonavue {
 namespace {

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "../bridge/ToneFormat.h"
-#include "audio/cReadWAV.h"
-#include "audio/cWinAmpPlugin.h"
-#include "audio/modWave.h"
+#include "audio/StreamDecoder.h"
+#include "audio/PluginDecoder.h"
+#include "audio/WavLoader.h"
 #include "support/StateFixture.h"
 #include "support/Tools.h"
 
@@ -31,8 +31,13 @@ class StreamDecoder : public StateFixture {
     writeFile(p, "");
     return p.string();
   }
-  std::unique_ptr<cWinAmpPlugin> opened(const std::string& file) {
-    auto plugin = std::make_unique<cWinAmpPlugin>(INBRIDGE_LIBRARY);
+  static FileInfo header(int bits) {
+    FileInfo info;
+    info.bitspersample = bits;
+    return info;
+  }
+  std::unique_ptr<PluginDecoder> opened(const std::string& file) {
+    auto plugin = std::make_unique<PluginDecoder>(INBRIDGE_LIBRARY);
     plugin->Init(plugins.path().string(), nullptr);
     EXPECT_EQ(plugin->PluginCount(), 1);
     EXPECT_TRUE(plugin->OpenFile(file));
@@ -98,7 +103,7 @@ TEST_F(StreamDecoder, OpenCloseAndTheClosedState) {
 
 TEST_F(StreamDecoder, AMissingBridgeOrExportReadsAsNoPlugins) {
   for (const fs::path& library : {fs::path("/nowhere/libInbridge.so"), fs::path(TEST_PLUGIN_DIR) / "in_noexport.so"}) {
-    cWinAmpPlugin plugin(library);
+    PluginDecoder plugin(library);
     plugin.Init(plugins.path().string(), nullptr);
     EXPECT_EQ(plugin.PluginCount(), 0);
     EXPECT_FALSE(plugin.OpenFile(tone(8000, 1, 16, 100)));
@@ -107,32 +112,28 @@ TEST_F(StreamDecoder, AMissingBridgeOrExportReadsAsNoPlugins) {
 
 TEST_F(StreamDecoder, DecodeKeepsTheFirstChannelAndCutsToCountPlusOne) {
   auto plugin = opened(tone(44100, 2, 16, 100'000));
-  state.audio.bitspersample = 16;
-  std::vector<int> progress;
-  cReadWAV reader(state, host, [&](std::int32_t p, bool&) { progress.push_back(p); });
-  reader.Decode(*plugin);
-  ASSERT_FALSE(reader.HasError()) << onlyError();
-  ASSERT_EQ(state.audio.samples.size(), 25'001u);
-  EXPECT_EQ(state.audio.samplecount, 25'000);
-  for (std::int64_t f : {0, 1, 2047, 2048, 24'999}) EXPECT_EQ(state.audio.samples[static_cast<std::size_t>(f)], toneSample(f, 2, 16));
-  EXPECT_EQ(state.audio.samples.back(), 0.0);
-  EXPECT_EQ(state.audio.samplerate, 44100);
-  EXPECT_EQ(state.audio.channels, 2);
-  EXPECT_FALSE(progress.empty());
-  EXPECT_EQ(progress.back(), 100);
+  const LoadResult loaded = decodeStream(*plugin, header(16), progress);
+  ASSERT_FALSE(loaded.failure) << loaded.failure->message;
+  const DecodedAudio& audio = loaded.audio;
+  ASSERT_EQ(audio.samples.size(), 25'001u);
+  EXPECT_EQ(audio.samplecount, 25'000);
+  for (std::int64_t f : {0, 1, 2047, 2048, 24'999}) EXPECT_EQ(audio.samples[static_cast<std::size_t>(f)], toneSample(f, 2, 16));
+  EXPECT_EQ(audio.samples.back(), 0.0);
+  EXPECT_EQ(audio.samplerate, 44100);
+  EXPECT_EQ(audio.channels, 2);
+  EXPECT_FALSE(progress.values.empty());
+  EXPECT_EQ(progress.values.back(), 100);
 }
 
 TEST_F(StreamDecoder, GrowthPastTwoMillionSamples) {
   const std::int64_t frames = 2'000'100;
   auto plugin = opened(tone(96000, 1, 24, frames * 3));
-  state.audio.bitspersample = 24;
-  cReadWAV reader(state, host, [](std::int32_t, bool&) {});
-  reader.Decode(*plugin);
-  ASSERT_FALSE(reader.HasError()) << onlyError();
-  EXPECT_EQ(state.audio.samplecount, frames);
-  ASSERT_EQ(state.audio.samples.size(), static_cast<std::size_t>(frames) + 1);
+  const LoadResult loaded = decodeStream(*plugin, header(24), progress);
+  ASSERT_FALSE(loaded.failure);
+  EXPECT_EQ(loaded.audio.samplecount, frames);
+  ASSERT_EQ(loaded.audio.samples.size(), static_cast<std::size_t>(frames) + 1);
   for (const std::int64_t f : std::vector<std::int64_t>{0, 1'999'999, 2'000'000, 2'000'001, frames - 1}) {
-    EXPECT_EQ(state.audio.samples[static_cast<std::size_t>(f)], toneSample(f, 1, 24)) << f;
+    EXPECT_EQ(loaded.audio.samples[static_cast<std::size_t>(f)], toneSample(f, 1, 24)) << f;
   }
 }
 
@@ -140,53 +141,41 @@ TEST_F(StreamDecoder, AnEmptyStreamRaisesOneProgressEvent) {
   auto plugin = opened(tone(44100, 2, 16, 4));  // one frame: a length of 1 ms, a budget of 176 bytes
   ASSERT_TRUE(plugin->FileIsOpen());
   plugin->ConvertChunk(1);  // the stream is used up before the decoder starts
-  state.audio.bitspersample = 16;
-  int events = 0;
-  cReadWAV reader(state, host, [&](std::int32_t, bool&) { ++events; });
-  reader.Decode(*plugin);
-  EXPECT_FALSE(reader.HasError());
-  EXPECT_EQ(events, 1);
-  EXPECT_EQ(state.audio.samplecount, 0);
-  EXPECT_EQ(state.audio.samples.size(), 1u);
+  const LoadResult loaded = decodeStream(*plugin, header(16), progress);
+  EXPECT_FALSE(loaded.failure);
+  EXPECT_EQ(progress.values.size(), 1u);
+  EXPECT_EQ(loaded.audio.samplecount, 0);
+  EXPECT_EQ(loaded.audio.samples.size(), 1u);
 }
 
 TEST_F(StreamDecoder, CancelStopsAfterTheCurrentChunkAndClosesTheStream) {
   auto plugin = opened(tone(44100, 2, 16, 50'000'000));
-  state.audio.bitspersample = 16;
-  int events = 0;
-  cReadWAV reader(state, host, [&](std::int32_t, bool& cancel) {
-    if (++events == 3) cancel = true;
-  });
-  reader.Decode(*plugin);
-  EXPECT_FALSE(reader.HasError());
-  EXPECT_EQ(events, 3);
+  progress.cancelWhen = [](const RecordingProgress& p) { return p.values.size() == 3; };
+  const LoadResult loaded = decodeStream(*plugin, header(16), progress);
+  EXPECT_FALSE(loaded.failure);
+  EXPECT_TRUE(loaded.cancelled);
+  EXPECT_EQ(progress.values.size(), 3u);
   EXPECT_FALSE(plugin->FileIsOpen());
-  EXPECT_TRUE(state.cancelflag);
-  EXPECT_EQ(state.audio.samplecount, 3 * 4 * 8192 / 4);
+  EXPECT_EQ(loaded.audio.samplecount, 3 * 4 * 8192 / 4);
   // Not cut after a cancel: as large as the track's length made it at the start.
-  EXPECT_GE(state.audio.samples.size(), 50'000'000u / 4 + 1);
+  EXPECT_GE(loaded.audio.samples.size(), 50'000'000u / 4 + 1);
 }
 
 TEST_F(StreamDecoder, FailuresAreReportedAndReleaseTheSamples) {
   // A track of no length: Percent cannot divide by it.
   auto plugin = opened(tone(44100, 2, 16, 0));
-  state.audio.bitspersample = 16;
-  cReadWAV reader(state, host, [](std::int32_t, bool&) {});
-  reader.Decode(*plugin);
-  EXPECT_TRUE(reader.HasError());
-  EXPECT_TRUE(host.errors.empty());  // kept for the route to show
-  EXPECT_FALSE(shown(reader.Error()));
+  LoadResult loaded = decodeStream(*plugin, header(16), progress);
+  EXPECT_FALSE(shown(loaded.failure));
   EXPECT_EQ(onlyError(), "Failed to load file|Division by zero: the input plugin reports a track length of 0");
-  EXPECT_EQ(state.audio.samples.size(), 1u);
+  EXPECT_EQ(loaded.audio.samples.size(), 1u);
   EXPECT_FALSE(plugin->FileIsOpen());
 
   // The header said 16 bits, the stream has 24: no garbage is converted.
-  host = {};
+  errors.clear();
   plugin.reset();
   plugin = opened(tone(44100, 2, 24, 60'000));
-  reader.Decode(*plugin);
-  EXPECT_TRUE(reader.HasError());
-  shown(reader.Error());
+  loaded = decodeStream(*plugin, header(16), progress);
+  shown(loaded.failure);
   EXPECT_EQ(onlyError(), "Failed to load file|The decoded audio has 24 bits per sample, the file's header 16#Sonavue "
                          "cannot convert it");
 }

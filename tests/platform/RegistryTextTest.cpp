@@ -80,13 +80,13 @@ TEST(RegistryText, RoundTripsEveryValueExactly) {
 TEST(RegistryText, KeysWithSubkeysAreNotRemoved) {
   HiveData hive;
   hive.ensure("A\\B\\C");
-  EXPECT_EQ(hive.remove("A\\B"), RegResult::AccessDenied);
-  EXPECT_EQ(hive.remove("a\\b\\c\\"), RegResult::Success);
-  EXPECT_EQ(hive.remove("A\\B"), RegResult::Success);
-  EXPECT_EQ(hive.remove("A\\B"), RegResult::NotFound);
+  EXPECT_FALSE(hive.remove("A\\B"));
+  EXPECT_TRUE(hive.remove("a\\b\\c\\"));
+  EXPECT_TRUE(hive.remove("A\\B"));
+  EXPECT_FALSE(hive.remove("A\\B"));
   // A key that merely shares a prefix is not a subkey.
   hive.ensure("AB");
-  EXPECT_EQ(hive.remove("A"), RegResult::Success);
+  EXPECT_TRUE(hive.remove("A"));
 }
 
 }  // namespace

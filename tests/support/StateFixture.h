@@ -1,16 +1,13 @@
 #pragma once
-// An application state on a settings file of its own, and a recording Host.
+// Files of a test's own folder, and the failures the code under test returns.
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
-#include "analysis/modBitmap.h"
-#include "core/AppState.h"
-#include "platform/Registry.h"
-#include "platform/RegistryFileHive.h"
-#include "support/RecordingHost.h"
+#include "core/Failure.h"
+#include "support/RecordingProgress.h"
 #include "support/TempDir.h"
 
 namespace sonavue::test {
@@ -18,19 +15,12 @@ namespace sonavue::test {
 class StateFixture : public ::testing::Test {
  protected:
   TempDir dir;
-  std::unique_ptr<Registry> registry = std::make_unique<HiveRegistry>(
-      std::make_unique<EmptyHive>(), std::make_unique<RegistryFileHive>(dir / "settings.reg", "HKEY_CURRENT_USER"));
-  AppState state{*registry};
-  RecordingHost host;
+  RecordingProgress progress;
+  std::vector<Failure> errors;
 
-  StateFixture() {
-    state.picture = PictureBuffer(800, 128, rgb(21, 21, 21));
-    state.palette = buildPalette();
-  }
-
-  // Shows a failure as the open route would; true when there was none.
+  // Keeps a failure as the front end would show it; true when there was none.
   bool shown(const MaybeFailure& failure) {
-    if (failure) host.showerror(*failure);
+    if (failure) errors.push_back(*failure);
     return !failure;
   }
 
@@ -40,8 +30,7 @@ class StateFixture : public ::testing::Test {
     return path.string();
   }
   std::string onlyError() const {
-    return host.errors.size() == 1 ? host.errors[0].title + "|" + host.errors[0].message : "errors: " +
-                                         std::to_string(host.errors.size());
+    return errors.size() == 1 ? errors[0].title + "|" + errors[0].message : "errors: " + std::to_string(errors.size());
   }
 };
 

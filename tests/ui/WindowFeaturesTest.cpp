@@ -20,10 +20,10 @@
 #include "TextFits.h"
 #include "WindowFixture.h"
 #include "analysis/BmpWriter.h"
+#include "analysis/ColourMap.h"
 #include "analysis/PictureAxes.h"
 #include "export/PictureFile.h"
 #include "settings/RecentFiles.h"
-#include "settings/modReg.h"
 #include "support/Tools.h"
 #include "ui/CursorReadout.h"
 #include "ui/InstanceChannel.h"
@@ -172,10 +172,10 @@ class WindowFeaturesTest : public test::WindowFixture {
     for (int i = 0; i < 12; ++i) {
       const auto file = *dir_ / ("f" + std::to_string(i) + ".wav");
       test::writeFile(file, "x");
-      QVERIFY(!rememberRecentFile(*registry_, file.string()));
+      store([&](Settings& s) { rememberRecentFile(s, file.string()); });
     }
-    const auto files = recentFiles(*registry_);
-    QCOMPARE(files.size(), kRecentFiles);
+    const auto files = recentFiles(stored());
+    QCOMPARE(files.size(), SettingsFile::kRecentFiles);
     QCOMPARE(files.front(), (*dir_ / "f11.wav").string());
   }
 
@@ -218,7 +218,7 @@ class WindowFeaturesTest : public test::WindowFixture {
     const PictureBuffer& buffer = picture.buffer();
     int row = 0;
     for (int y = 0; y < buffer.height(); ++y) {
-      if (levelOf(w->state().palette, buffer.GetPixel(400, y)) > levelOf(w->state().palette, buffer.GetPixel(400, row))) {
+      if (levelOf(buildPalette(), buffer.GetPixel(400, y)) > levelOf(buildPalette(), buffer.GetPixel(400, row))) {
         row = y;
       }
     }
@@ -229,7 +229,7 @@ class WindowFeaturesTest : public test::WindowFixture {
     QCOMPARE(parts.size(), 3);
     QVERIFY2(std::fabs(parts[0].mid(2).toDouble() - 4.0) < 0.05, qPrintable(parts[0]));
     QVERIFY2(std::fabs(parts[1].section(' ', 0, 0).toDouble() * 1000 - 1000) <= 44100.0 / 256, qPrintable(parts[1]));
-    QCOMPARE(parts[2], QString("%1 dB").arg(*levelOf(w->state().palette, buffer.GetPixel(400, row))));
+    QCOMPARE(parts[2], QString("%1 dB").arg(*levelOf(buildPalette(), buffer.GetPixel(400, row))));
     // Above the sine: the 16-bit floor, near the picture's bottom of -100 dB.
     hover(picture, QPoint(400, 2));
     QTRY_VERIFY(readout->text().endsWith("-100 dB"));
@@ -303,7 +303,7 @@ class WindowFeaturesTest : public test::WindowFixture {
     // The sine's bright row sits on the 1 kHz row, and reads 1 kHz.
     const QImage shown = view.shownImage();
     const auto levelAt = [&](int y) {
-      return levelOf(w->state().palette, colourOf(shown.pixel(300, y))).value_or(-999);
+      return levelOf(buildPalette(), colourOf(shown.pixel(300, y))).value_or(-999);
     };
     int row = 0;
     for (int y = 0; y < shown.height(); ++y) row = levelAt(y) > levelAt(row) ? y : row;
@@ -312,9 +312,9 @@ class WindowFeaturesTest : public test::WindowFixture {
     QTest::keyClick(&viewer, Qt::Key_L);
     QVERIFY(!view.logFrequency());
     // The choice is remembered for the next viewer.
-    QCOMPARE(modReg::getsettingnum(*registry_, "logfrequency"), std::int16_t{0});
+    QCOMPARE(stored().logfrequency, std::int16_t{0});
     QTest::keyClick(&viewer, Qt::Key_L);
-    QCOMPARE(modReg::getsettingnum(*registry_, "logfrequency"), std::int16_t{1});
+    QCOMPARE(stored().logfrequency, std::int16_t{1});
     auto later = openedWindow(sine("2k.wav", 2000));
     QVERIFY(openViewer(*later).view().logFrequency());
   }

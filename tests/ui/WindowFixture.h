@@ -15,8 +15,7 @@
 #include <string>
 #include <utility>
 
-#include "platform/Registry.h"
-#include "platform/RegistryFileHive.h"
+#include "settings/SettingsFile.h"
 #include "support/TempDir.h"
 #include "ui/frmMain.h"
 
@@ -26,17 +25,16 @@ namespace sonavue::test {
 class WindowFixture : public QObject {
  protected:
   std::unique_ptr<TempDir> dir_;
-  std::unique_ptr<Registry> registry_;
 
-  // A fresh settings store for each test.
-  void makeSettings() {
-    dir_ = std::make_unique<TempDir>();
-    registry_ = std::make_unique<HiveRegistry>(
-        std::make_unique<EmptyHive>(), std::make_unique<RegistryFileHive>(*dir_ / "settings.reg", "HKEY_CURRENT_USER"));
-  }
+  // A fresh settings file for each test.
+  void makeSettings() { dir_ = std::make_unique<TempDir>(); }
+  SettingsFile settingsFile() const { return SettingsFile(*dir_ / "settings.reg"); }
+  // What the settings file holds now.
+  Settings stored() const { return settingsFile().load(); }
+  void store(const std::function<void(Settings&)>& change) const { QVERIFY(!settingsFile().update(change)); }
 
   std::unique_ptr<frmMain> makeWindow(QStringList arguments = {}) {
-    auto window = std::make_unique<frmMain>(*registry_, std::move(arguments));
+    auto window = std::make_unique<frmMain>(settingsFile(), std::move(arguments));
     window->show();
     return window;
   }

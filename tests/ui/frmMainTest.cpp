@@ -27,12 +27,9 @@
 #include <vector>
 
 #include "analysis/BmpWriter.h"
-#include "platform/FreedesktopClassesHive.h"
-#include "platform/RegistryFileHive.h"
+#include "settings/AnalyzeVerb.h"
 #include "ui/frmAbout.h"
 #include "ui/frmViewer.h"
-#include "settings/modReg.h"
-#include "support/RecordingHost.h"
 #include "support/TempDir.h"
 #include "support/Tools.h"
 #include "platform/Paths.h"
@@ -56,12 +53,14 @@ namespace sonavue {
 class frmMainTest : public test::WindowFixture {
   Q_OBJECT
 
-  // Windows made from now on see a classes root of their own (temporary data folders).
-  void useClassesRoot() {
-    registry_ = std::make_unique<HiveRegistry>(
-        std::make_unique<FreedesktopClassesHive>(*dir_ / "data-home", std::vector<std::filesystem::path>{*dir_ / "data-dir"},
-                                                 *dir_ / "config-home"),
-        std::make_unique<RegistryFileHive>(*dir_ / "settings.reg", "HKEY_CURRENT_USER"));
+  // The verb in temporary data folders of the test's own.
+  AnalyzeVerb verb() const {
+    return AnalyzeVerb(*dir_ / "data-home", std::vector<std::filesystem::path>{*dir_ / "data-dir"}, *dir_ / "config-home");
+  }
+  std::unique_ptr<frmMain> windowWithVerb() {
+    auto w = makeWindow();
+    w->setAnalyzeVerb(verb());
+    return w;
   }
 
  private slots:
@@ -88,7 +87,8 @@ class frmMainTest : public test::WindowFixture {
     QCOMPARE(geometryOf(*w, "Frame1"), QRect(480, 216, 409, 192));
     QCOMPARE(geometryOf(*w, "vitals"), QRect(16, 24, 321, 145));
     QCOMPARE(geometryOf(*w, "Label17"), QRect(16, 168, 329, 17));
-    QCOMPARE(geometryOf(*w, "Frame3"), QRect(304, 168, 321, 89));
+    // The designed panel with a strip added under it for the file's name and Cancel.
+    QCOMPARE(geometryOf(*w, "Frame3"), QRect(304, 168, 321, 89 + 36));
     QCOMPARE(geometryOf(*w, "lblStatus"), QRect(24, 16, 281, 33));
     QCOMPARE(geometryOf(*w, "ProgressBar1"), QRect(24, 48, 273, 25));
 
@@ -105,8 +105,7 @@ class frmMainTest : public test::WindowFixture {
     // The chart starts with one row at -100.
     QCOMPARE(w->graphSeries().count(), 1);
     QCOMPARE(w->graphSeries().at(0).y(), -100.0);
-    QCOMPARE(w->state().audio.samples.size(), std::size_t{1});
-    QVERIFY(w->state().pluginpath.ends_with("/Plugins"));
+    QVERIFY(!w->shown());  // nothing loaded
   }
 
   void menusHaveTheirCaptionsAndStartStates() {
@@ -146,7 +145,7 @@ class frmMainTest : public test::WindowFixture {
                                     "confidence 100%"));
     QVERIFY(label->toolTip().contains("drop "));
     QCOMPARE(geometryOf(*w, "verdict").center().x(), QRect(168, 168, 545, 17).center().x());
-    QCOMPARE(modReg::getsettingnum(*registry_, "showverdict"), std::int16_t{1});
+    QCOMPARE(stored().showverdict, std::int16_t{1});
     // The one segment's cutoff (16.4 kHz of 22.05) is marked across the picture, on the row that shows it.
     const int row = marks->rowOf(16400);
     QCOMPARE(row, 33);
@@ -166,20 +165,20 @@ class frmMainTest : public test::WindowFixture {
     w->clearvals();
     QVERIFY(!label->isVisible());
     action(*w, "mnuVerdict")->trigger();
-    QCOMPARE(modReg::getsettingnum(*registry_, "showverdict"), std::int16_t{0});
+    QCOMPARE(stored().showverdict, std::int16_t{0});
     QVERIFY(!w->findChild<VerdictMarks*>("verdictMarks")->isVisible());
   }
 
   void startUpReadsTheNumberSettings() {
-    QVERIFY(!modReg::savesettingnum(*registry_, "cutoffmarker", 1));
-    QVERIFY(!modReg::savesettingnum(*registry_, "magdepth", 1));
-    QVERIFY(!modReg::savesettingnum(*registry_, "threading", 1));
+    store([](Settings& s) { s.cutoffmarker = 1; });
+    store([](Settings& s) { s.magdepth = 1; });
+    store([](Settings& s) { s.threading = 1; });
     auto w = makeWindow();
     QVERIFY(action(*w, "mnuCutoff")->isChecked());
-    QCOMPARE(w->state().magdepth, std::int16_t{1});
-    QCOMPARE(w->state().threading, std::int16_t{1});
-    QCOMPARE(w->state().cutoffmarker, std::int16_t{1});
-    QCOMPARE(w->state().ctxmenu, std::int16_t{0});
+    QCOMPARE(w->settings().magdepth, std::int16_t{1});
+    QCOMPARE(w->settings().threading, std::int16_t{1});
+    QCOMPARE(w->settings().cutoffmarker, std::int16_t{1});
+    QVERIFY(!w->contextMenuRegistered());
   }
 
   void busyStateDisablesAndRestoresTheMenus() {
@@ -216,16 +215,6 @@ class frmMainTest : public test::WindowFixture {
     w->setgraph({-90, -80, -70});
     w->setcutoffmarker({60, 61, "16.0KHz", true});
     w->picture().buffer().SetPixelV(3, 4, rgb(1, 2, 3));
-    AppState& s = w->state();
-    s.audio.samples = {0.5, 0.25, 0.0};
-    s.audio.samplerate = 44100;
-    s.audio.channels = 2;
-    s.audio.bitspersample = 16;
-    s.audio.filelength = 1234;
-    s.info.compressor = "LAME3.99r";
-    s.info.xingquality = 78;
-    s.info.vendor = "libFLAC";
-    s.info.tagbytes = 10;
     QVERIFY(action(*w, "mnuCutoff")->isEnabled());
     QCOMPARE(w->findChild<QLabel*>("Label16")->text(), QString("a & b.wav"));
 
@@ -239,20 +228,12 @@ class frmMainTest : public test::WindowFixture {
     QVERIFY(!w->findChild<QWidget*>("Label6(1)")->isVisible());
     QVERIFY(!action(*w, "mnuCutoff")->isEnabled());
     QCOMPARE(w->picture().buffer().GetPixel(3, 4), rgb(21, 21, 21));
-    QCOMPARE(s.audio.samplerate, 0);
-    QCOMPARE(s.audio.channels, std::int16_t{0});
-    QCOMPARE(s.audio.filelength, std::int64_t{0});
-    QCOMPARE(s.info.compressor, std::string(9, ' '));
-    QCOMPARE(s.info.xingquality, 0);
-    QCOMPARE(s.info.vendor, std::string());
-    QCOMPARE(s.info.tagbytes, std::int64_t{0});
-    QCOMPARE(s.audio.samples.size(), std::size_t{3});  // the samples stay until a loader replaces them
   }
 
   void commandLineStartOpensTheWholeArgumentTextOnce() {
     const auto wav = *dir_ / "my song.wav";
     QCOMPARE(test::run("sox -R -n -r 48000 -b 24 -c 1 " + test::quote(wav) + " synth 2 pinknoise vol 0.5 sinc -15k"), 0);
-    QVERIFY(!modReg::savesettingnum(*registry_, "cutoffmarker", 1));
+    store([](Settings& s) { s.cutoffmarker = 1; });
     // The shell split the quoted path in two; the program joins and unquotes it.
     const QString path = QString::fromStdString(wav.string());
     auto w = makeWindow({"\"" + path.section(' ', 0, 0), path.section(' ', 1) + "\""});
@@ -260,7 +241,6 @@ class frmMainTest : public test::WindowFixture {
     QTRY_VERIFY(!timer->isActive());
     QTRY_VERIFY(w->findChild<QLabel*>("Label17")->text().startsWith("Execution Time: Load "));
 
-    QCOMPARE(w->state().cmdfile, std::string());
     QCOMPARE(w->findChild<QLabel*>("Label16")->text(), QString("my song.wav"));
     QCOMPARE(w->findChild<QLabel*>("Label8")->text(), QString("00:02"));
     QCOMPARE(w->findChild<QLabel*>("Label6(0)")->text(), QString("24KHz"));
@@ -284,15 +264,15 @@ class frmMainTest : public test::WindowFixture {
     QVERIFY(action(*w, "mnuSave")->isEnabled());
     QVERIFY(!w->statusPanel().isVisible());
     QCOMPARE(w->windowTitle(), QString::fromUtf8("my song.wav \u2014 Sonavue"));
-    QCOMPARE(modReg::getsettingstr(*registry_, "lastpath"), dir_->path().string() + "/");
+    QCOMPARE(stored().lastpath, dir_->path().string() + "/");
 
     // Unticking the menu hides the marker and stores the choice; ticking brings it back.
     action(*w, "mnuCutoff")->trigger();
     QVERIFY(!line->isVisible());
-    QCOMPARE(modReg::getsettingnum(*registry_, "cutoffmarker"), std::int16_t{0});
+    QCOMPARE(stored().cutoffmarker, std::int16_t{0});
     action(*w, "mnuCutoff")->trigger();
     QVERIFY(line->isVisible() && caption->isVisible());
-    QCOMPARE(modReg::getsettingnum(*registry_, "cutoffmarker"), std::int16_t{1});
+    QCOMPARE(stored().cutoffmarker, std::int16_t{1});
 
     auto idle = makeWindow();
     QTRY_VERIFY(!idle->findChild<QTimer*>("Timer1")->isActive());
@@ -311,7 +291,7 @@ class frmMainTest : public test::WindowFixture {
     QVERIFY(vitals.value(3).endsWith("% of original)"));
     QVERIFY(vitals.value(4).startsWith("Original Size: "));
     QVERIFY(vitals.last().startsWith("Compressor: libFLAC "));
-    QCOMPARE(w->state().audio.samplecount, std::int64_t{3 * 44100 + 1});
+    QCOMPARE(w->shown()->audio.samplecount, std::int64_t{3 * 44100 + 1});
   }
 
   void closingTheWindowStopsADecode() {
@@ -329,10 +309,41 @@ class frmMainTest : public test::WindowFixture {
     });
     closer.start(1);
     QTRY_VERIFY_WITH_TIMEOUT(!w->isVisible() && !closer.isActive(), 20000);
-    QVERIFY(w->state().cancelflag);
     // The decode stopped at its next chunk and nothing was analysed.
-    QTRY_COMPARE(w->findChild<QLabel*>("Label17")->text(), QString());
-    QVERIFY(w->state().audio.samplecount < 300 * 44100);
+    QTRY_VERIFY(!w->busy());
+    QCOMPARE(w->findChild<QLabel*>("Label17")->text(), QString());
+    QVERIFY(!w->shown());
+  }
+
+  void aCancelledOpenLeavesTheWindowAsItWas() {
+    const auto wav = *dir_ / "long.wav";
+    const auto flac = *dir_ / "long.flac";
+    QCOMPARE(test::run("sox -R -n -r 44100 -b 16 -c 2 " + test::quote(wav) + " synth 300 sine 1000"), 0);
+    QCOMPARE(test::run("flac -s -f --fast -o " + test::quote(flac) + " " + test::quote(wav)), 0);
+    auto w = openedWindow();
+    const QString title = w->windowTitle();
+    const QImage before = w->picture().grab().toImage();
+    const QString vitals = w->findChild<QPlainTextEdit*>("vitals")->toPlainText();
+    // The panel names the file and has Cancel; pressing it (or Esc) stops the open.
+    QTimer canceller;
+    QString named;
+    QObject::connect(&canceller, &QTimer::timeout, [&] {
+      if (w->statusPanel().progressBar()->value() > 0 && w->statusPanel().isVisible()) {
+        canceller.stop();
+        named = w->statusPanel().fileName()->text();
+        w->statusPanel().cancelButton()->click();
+      }
+    });
+    canceller.start(1);
+    w->openFiles({QString::fromStdString(flac.string())});
+    QTRY_VERIFY(!w->busy() && !canceller.isActive());
+    QCOMPARE(named, QString("long.flac"));
+    QCOMPARE(w->windowTitle(), title);
+    QCOMPARE(w->findChild<QLabel*>("Label16")->text(), QString("lowpass-16k.wav"));
+    QCOMPARE(w->findChild<QPlainTextEdit*>("vitals")->toPlainText(), vitals);
+    QCOMPARE(w->picture().grab().toImage(), before);
+    QVERIFY(action(*w, "mnuSave")->isEnabled());
+    QVERIFY(!w->statusPanel().isVisible());
   }
 
   void aFailedOpenReportsAndReturnsToIdle() {
@@ -375,8 +386,8 @@ class frmMainTest : public test::WindowFixture {
       QVERIFY(ok->isDefault());
       checked = true;
     });
-    w->showerror("Failed to load file", "Sonavue only supports up to 2 channels#The file selected reports 6 channels",
-                 kIconExclamation);
+    w->showerror({"Failed to load file", "Sonavue only supports up to 2 channels#The file selected reports 6 channels",
+                 kIconExclamation});
     QVERIFY(checked);  // showerror returned only after the dialog was closed
   }
 
@@ -450,7 +461,9 @@ class frmMainTest : public test::WindowFixture {
     QCOMPARE(small.size(), QSize(345, 136));
     QCOMPARE(small.findChild<QWidget*>("e_desc")->geometry(), QRect(80, 40, 257, 49));
 
-    frmPrefs prefs(w->state(), *w, w.get());
+    Settings settings;
+    const AnalyzeVerb someVerb = verb();
+    frmPrefs prefs(settings, someVerb, w.get());
     prefs.show();
     VERIFY_TEXTS_WHOLE(prefs);
     frmAbout about(w.get());
@@ -500,10 +513,10 @@ class frmMainTest : public test::WindowFixture {
       prefs.findChild<QCheckBox*>("Check2")->setChecked(true);
     });
     action(*w, "mnuPrefs")->trigger();
-    QCOMPARE(w->state().magdepth, std::int16_t{1});
-    QCOMPARE(w->state().threading, std::int16_t{1});
-    QCOMPARE(modReg::getsettingnum(*registry_, "magdepth"), std::int16_t{1});
-    QCOMPARE(modReg::getsettingnum(*registry_, "threading"), std::int16_t{1});
+    QCOMPARE(w->settings().magdepth, std::int16_t{1});
+    QCOMPARE(w->settings().threading, std::int16_t{1});
+    QCOMPARE(stored().magdepth, std::int16_t{1});
+    QCOMPARE(stored().threading, std::int16_t{1});
 
     onNextModal([](QWidget& prefs) {
       QVERIFY(prefs.findChild<QRadioButton*>("Option1(1)")->isChecked());  // loaded from the settings
@@ -512,8 +525,8 @@ class frmMainTest : public test::WindowFixture {
       prefs.findChild<QCheckBox*>("Check2")->setChecked(false);
     }, "Command2");
     action(*w, "mnuPrefs")->trigger();
-    QCOMPARE(w->state().magdepth, std::int16_t{1});
-    QCOMPARE(modReg::getsettingnum(*registry_, "threading"), std::int16_t{1});
+    QCOMPARE(w->settings().magdepth, std::int16_t{1});
+    QCOMPARE(stored().threading, std::int16_t{1});
   }
 
   void theAnalyzeVerbIsADesktopEntry() {
@@ -521,27 +534,25 @@ class frmMainTest : public test::WindowFixture {
     test::writeFile(*dir_ / "data-dir" / "mime" / "globs2",
                     "# comment\n50:audio/mpeg:*.mp3\n50:audio/flac:*.flac\n60:audio/x-wav:*.wav\n40:audio/wav:*.wav\n");
     const auto entry = *dir_ / "data-home" / "applications" / "sonavue-analyze.desktop";
-    useClassesRoot();
-    auto w = makeWindow();
-    QCOMPARE(w->state().ctxmenu, std::int16_t{0});
+    auto w = windowWithVerb();
+    QVERIFY(!w->contextMenuRegistered());
     const auto setVerb = [&](bool on) {
       onNextModal([on](QWidget& prefs) { prefs.findChild<QCheckBox*>("Check1(0)")->setChecked(on); });
       action(*w, "mnuPrefs")->trigger();
     };
     setVerb(true);
-    QCOMPARE(w->state().ctxmenu, std::int16_t{1});
+    QVERIFY(w->contextMenuRegistered());
     const std::string text = test::readFile(entry);
     QVERIFY2(text.find("MimeType=audio/mpeg;audio/flac;audio/x-wav;\n") != std::string::npos, text.c_str());
     QVERIFY2(text.find("Exec=\"" + programFolder().string() + "/sonavue\" %f\n") != std::string::npos, text.c_str());
     // The next start finds the registration; the dialog shows it.
-    auto next = makeWindow();
-    QCOMPARE(next->state().ctxmenu, std::int16_t{1});
-    QCOMPARE(modReg::regreadstr(*registry_, RootKey::ClassesRoot, "audio/flac\\shell\\Analyze\\command", ""),
-             std::optional<std::string>("\"" + programFolder().string() + "/sonavue\" %1"));
+    auto next = windowWithVerb();
+    QVERIFY(next->contextMenuRegistered());
+    QCOMPARE(verb().commandFor(".flac"), "\"" + programFolder().string() + "/sonavue\" %1");
 
     setVerb(false);
     QVERIFY(!std::filesystem::exists(entry));
-    QCOMPARE(makeWindow()->state().ctxmenu, std::int16_t{0});
+    QVERIFY(!windowWithVerb()->contextMenuRegistered());
   }
 
   void theSpectrogramIsSavedAsABitmap() {
@@ -590,7 +601,7 @@ class frmMainTest : public test::WindowFixture {
     QCOMPARE(viewer->picture().buffer().height(), 512);
     QVERIFY(!viewer->statusPanel().isVisible());
     // One column per pixel, down to a multiple of four whose last frame fits.
-    const std::int64_t s = w->state().audio.samplecount;
+    const std::int64_t s = w->shown()->audio.samplecount;
     const auto hop = static_cast<std::int64_t>(std::nearbyint(static_cast<double>(s) / inner));
     int columns = inner;
     while (columns % 4 != 0 || (columns - 1) * hop + 1024 > s) --columns;
@@ -605,9 +616,8 @@ class frmMainTest : public test::WindowFixture {
     // After an open that failed before its audio, nothing happens.
     viewer->close();
     QTRY_VERIFY(!w->viewer());
-    w->state().cmdfile = "/nowhere/x.txt";
     onNextModal([](QWidget&) {});
-    w->mnuOpen_Click();
+    w->openFiles({"/nowhere/x.txt"});
     w->Picture1_DblClick();
     QVERIFY(!w->viewer());
   }
@@ -676,11 +686,11 @@ class frmMainTest : public test::WindowFixture {
              std::string("Error saving settings|Fatal Error writing data to registry (disk full)\nSonavue needs to close"));
   }
 
-  void closingSetsTheCancelFlag() {
+  void exitClosesTheWindow() {
     auto w = makeWindow();
-    QVERIFY(!w->state().cancelflag);
+    QSignalSpy closing(w.get(), &frmMain::closing);
     action(*w, "mnuExit")->trigger();
-    QVERIFY(w->state().cancelflag);
+    QCOMPARE(closing.count(), 1);
     QVERIFY(!w->isVisible());
   }
 
