@@ -26,8 +26,8 @@ packages=(
   libmpg123-dev libflac-dev libavformat-dev libavcodec-dev libavutil-dev
   # run: the window's platform plug-ins and a font to draw with; the desktop's tools for the file-manager verb
   qt6-qpa-plugins fonts-dejavu-core
-  # tests: reference encoders and decoders, an X server, the shared MIME database
-  lame flac sox ffmpeg mpg123 xvfb xauth python3-mutagen shared-mime-info desktop-file-utils locales
+  # tests and benchmarks: reference encoders and decoders (sox reads MP3 with its mp3 format), an X server, the shared MIME database
+  lame flac sox libsox-fmt-mp3 ffmpeg mpg123 xvfb xauth python3-mutagen shared-mime-info desktop-file-utils locales
   libglib2.0-bin xdg-utils file
   # packaging and checking what gets installed
   dpkg-dev appstream

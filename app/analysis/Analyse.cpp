@@ -12,7 +12,6 @@
 namespace sonavue {
 namespace {
 
-constexpr std::int32_t kFrameLength = 256;
 // The graph divides by the sample count of an 800-pixel picture, whatever its width.
 constexpr double kGraphDivisor = 400;
 
@@ -41,7 +40,7 @@ std::optional<Analysis> analyse(const DecodedAudio& audio, const AnalysisSetting
   progress.value(0);
   progress.status("Analyzing WAV file...");
 
-  Spectrogram spectrogram = computeSpectrogram(audio.samples, audio.samplecount, kFrameLength, kPictureWidth,
+  Spectrogram spectrogram = computeSpectrogram(audio.samples, audio.samplecount, kSpectrogramFrameLength, kPictureWidth,
                                                settings.threading == 1, progress);
   if (spectrogram.cancelled) return std::nullopt;
   Analysis analysis;

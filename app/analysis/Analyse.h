@@ -11,6 +11,9 @@ namespace sonavue {
 
 class Progress;
 
+// The picture's frames: 256 samples, so 128 rows.
+inline constexpr std::int32_t kSpectrogramFrameLength = 256;
+
 struct AnalysisSettings {
   std::int16_t magdepth = 0;   // 1: the graph spans all 128 rows, else the upper 64
   std::int16_t threading = 0;  // 1: the spectrogram's quarters on threads of their own

@@ -59,15 +59,19 @@ LevelDecibels levelDecibels(const Palette& palette) {
   return table;
 }
 
-void paintLevels(const LevelGrid& grid, const Palette& palette, PictureBuffer& picture) {
-  picture.Clear();
+void paintColumns(const LevelGrid& grid, const Palette& palette, PictureBuffer& picture, std::int32_t from, std::int32_t to) {
   const std::int32_t rows = std::min(grid.rows, picture.height());
-  const std::int32_t columns = std::min(grid.columns, picture.width());
+  to = std::min({to, grid.columns, picture.width()});
   for (std::int32_t y = 0; y < rows; ++y) {
-    for (std::int32_t x = 0; x < columns; ++x) {
+    for (std::int32_t x = std::max(from, 0); x < to; ++x) {
       if (const std::uint8_t level = grid.at(y, x); level != kNoLevel) picture.SetPixelV(x, y, palette[level]);
     }
   }
+}
+
+void paintLevels(const LevelGrid& grid, const Palette& palette, PictureBuffer& picture) {
+  picture.Clear();
+  paintColumns(grid, palette, picture, 0, grid.columns);
 }
 
 }  // namespace sonavue

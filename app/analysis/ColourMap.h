@@ -28,5 +28,7 @@ LevelDecibels levelDecibels(const Palette& palette);
 
 // Paints the grid into `picture` (cleared first) through the palette, from its top-left pixel.
 void paintLevels(const LevelGrid& grid, const Palette& palette, PictureBuffer& picture);
+// Paints columns [from, to) of the grid over what the picture holds.
+void paintColumns(const LevelGrid& grid, const Palette& palette, PictureBuffer& picture, std::int32_t from, std::int32_t to);
 
 }  // namespace sonavue

@@ -22,11 +22,12 @@ FrameLevels::FrameLevels(std::int32_t nfft)
   for (std::int32_t i = 0; i < nfft; ++i) window_[static_cast<std::size_t>(i)] = hann(nfft, i);
 }
 
-const std::vector<std::uint8_t>& FrameLevels::of(const SampleVector& samples, std::size_t start) {
+const std::vector<std::uint8_t>& FrameLevels::of(const Samples& samples, std::size_t start) {
   const auto size = static_cast<std::size_t>(n_);
+  samples.read(start, size, re_.data());
   for (std::size_t i = 0; i < size; ++i) {
     im_[i] = 0;
-    re_[i] = window_[i] * samples[start + i];
+    re_[i] = window_[i] * re_[i];
   }
   fft(re_, im_, n_, true, tables_);
   magspec(re_, im_, n_, 0.5, mag_);

@@ -18,7 +18,7 @@ class FrameLevels {
   std::int32_t nfft() const { return n_; }
   // The levels of bins 0 .. nfft/2-1 of the frame that starts at samples[start]
   // (which must hold nfft samples from there).
-  const std::vector<std::uint8_t>& of(const SampleVector& samples, std::size_t start);
+  const std::vector<std::uint8_t>& of(const Samples& samples, std::size_t start);
 
  private:
   std::int32_t n_;

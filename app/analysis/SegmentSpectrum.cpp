@@ -83,7 +83,7 @@ double broadbandShare(const SegmentSpectrum& s, std::size_t from, std::size_t to
 
 }  // namespace
 
-SegmentSpectrum segmentSpectrum(const SampleVector& samples, std::int64_t begin, std::int64_t end, double samplerate,
+SegmentSpectrum segmentSpectrum(const Samples& samples, std::int64_t begin, std::int64_t end, double samplerate,
                                 int frames) {
   SegmentSpectrum spectrum;
   spectrum.binHz = samplerate / kFftSize;
@@ -105,8 +105,9 @@ SegmentSpectrum segmentSpectrum(const SampleVector& samples, std::int64_t begin,
   spectrum.framePower.resize(static_cast<std::size_t>(count) * (n / 2));
   for (int f = 0; f < count; ++f) {
     const std::int64_t start = begin + (count == 1 ? 0 : room * f / (count - 1));
+    samples.read(static_cast<std::size_t>(start), n, re.data());
     for (std::size_t i = 0; i < n; ++i) {
-      re[i] = window[i] * samples[static_cast<std::size_t>(start) + i];
+      re[i] = window[i] * re[i];
       im[i] = 0;
     }
     fft(re, im, kFftSize, true, tables);

@@ -18,7 +18,7 @@ struct SegmentSpectrum {
 };
 
 // Up to `frames` Hann-windowed frames spread evenly over [begin, end).
-SegmentSpectrum segmentSpectrum(const SampleVector& samples, std::int64_t begin, std::int64_t end, double samplerate,
+SegmentSpectrum segmentSpectrum(const Samples& samples, std::int64_t begin, std::int64_t end, double samplerate,
                                 int frames);
 
 // The level of the rounding noise of `bits`-bit samples in one bin of that

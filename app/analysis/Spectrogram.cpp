@@ -23,10 +23,10 @@ constexpr auto kWaitStep = std::chrono::milliseconds(15);
 
 // The work of the four quarters: each worker writes only its own quarter's columns.
 struct Quarters {
-  Quarters(const SampleVector& s, std::int32_t n, std::int32_t h, std::int32_t q, LevelGrid& l)
+  Quarters(const Samples& s, std::int32_t n, std::int32_t h, std::int32_t q, LevelGrid& l)
       : samples(s), frameLength(n), hop(h), quarter(q), levels(l) {}
 
-  const SampleVector& samples;
+  const Samples& samples;
   std::int32_t frameLength;
   std::int32_t hop;
   std::int32_t quarter;  // columns per worker
@@ -39,13 +39,7 @@ struct Quarters {
   // The design's specworker1 to specworker4: quarter k's columns, level by level.
   void work(int k) {
     FrameLevels frame(frameLength);
-    const std::int32_t rows = frameLength / 2;
-    for (std::int32_t c = 0; c < quarter && !stop; ++c) {
-      const std::int32_t column = k * quarter + c;
-      const std::vector<std::uint8_t>& bins =
-          frame.of(samples, static_cast<std::size_t>(static_cast<std::int64_t>(column) * hop));
-      for (std::int32_t bin = 0; bin < rows; ++bin) levels.at(rows - 1 - bin, column) = bins[static_cast<std::size_t>(bin)];
-    }
+    for (std::int32_t c = 0; c < quarter && !stop; ++c) columnLevelsInto(frame, samples, hop, k * quarter + c, levels);
   }
   void helperFinished() {
     {
@@ -58,21 +52,31 @@ struct Quarters {
 
 }  // namespace
 
-Spectrogram computeSpectrogram(const SampleVector& samples, std::int64_t samplecount, std::int32_t frameLength,
-                               std::int32_t columns, bool threading, Progress& progress) {
-  // S is never more than the samples really there.
-  const std::int64_t s = std::min<std::int64_t>(samplecount, static_cast<std::int64_t>(samples.size()));
+SpectrogramLayout spectrogramLayout(std::int64_t samplecount, std::int32_t frameLength, std::int32_t columns) {
+  const std::int64_t s = samplecount;
   const std::int64_t n = frameLength;
   std::int64_t hop = columns > 0 ? static_cast<std::int64_t>(std::nearbyint(static_cast<double>(s) / columns)) : 0;
   std::int64_t ncols = std::max(columns, 0);
   while (ncols > 0 && (ncols % kQuarters != 0 || (ncols - 1) * hop + n > s)) --ncols;
   if (ncols == 0) hop = 0;
+  return {static_cast<std::int32_t>(ncols), static_cast<std::int32_t>(hop)};
+}
 
+void columnLevelsInto(FrameLevels& frame, const Samples& samples, std::int32_t hop, std::int32_t column, LevelGrid& levels) {
+  const std::int32_t rows = frame.nfft() / 2;
+  const std::vector<std::uint8_t>& bins = frame.of(samples, static_cast<std::size_t>(static_cast<std::int64_t>(column) * hop));
+  for (std::int32_t bin = 0; bin < rows; ++bin) levels.at(rows - 1 - bin, column) = bins[static_cast<std::size_t>(bin)];
+}
+
+Spectrogram computeSpectrogram(const Samples& samples, std::int64_t samplecount, std::int32_t frameLength,
+                               std::int32_t columns, bool threading, Progress& progress) {
+  // S is never more than the samples really there.
+  const std::int64_t s = std::min<std::int64_t>(samplecount, static_cast<std::int64_t>(samples.size()));
   Spectrogram result;
-  result.layout = {static_cast<std::int32_t>(ncols), static_cast<std::int32_t>(hop)};
-  result.levels = LevelGrid(frameLength / 2, static_cast<std::int32_t>(ncols));
-  Quarters job(samples, frameLength, static_cast<std::int32_t>(hop), static_cast<std::int32_t>(ncols / kQuarters),
-               result.levels);
+  result.layout = spectrogramLayout(s, frameLength, columns);
+  const std::int32_t ncols = result.layout.ncols;
+  result.levels = LevelGrid(frameLength / 2, ncols);
+  Quarters job(samples, frameLength, result.layout.hop, ncols / kQuarters, result.levels);
   progress.value(8);
 
   if (threading) {

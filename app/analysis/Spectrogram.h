@@ -10,6 +10,7 @@
 
 namespace sonavue {
 
+class FrameLevels;
 class Progress;
 
 struct Spectrogram {
@@ -18,12 +19,19 @@ struct Spectrogram {
   bool cancelled = false;  // stopped when asked: the levels are not whole
 };
 
+// Where the columns of a spectrogram of `samplecount` samples lie: at most
+// `columns` of them, a multiple of 4, each frame whole inside the samples.
+SpectrogramLayout spectrogramLayout(std::int64_t samplecount, std::int32_t frameLength, std::int32_t columns);
+
+// Column `column` of the grid, from the frame that starts at column * hop.
+void columnLevelsInto(FrameLevels& frame, const Samples& samples, std::int32_t hop, std::int32_t column, LevelGrid& levels);
+
 // The levels of the first `samplecount` samples with frame length
 // `frameLength` over at most `columns` columns (a multiple of 4 whose frames
 // all lie in the audio); progress runs from 8 to 70 as designed. Audio shorter
 // than one frame, or no column, gives an empty grid. The workers are joined
 // before it returns, also when it is cancelled.
-Spectrogram computeSpectrogram(const SampleVector& samples, std::int64_t samplecount, std::int32_t frameLength,
+Spectrogram computeSpectrogram(const Samples& samples, std::int64_t samplecount, std::int32_t frameLength,
                                std::int32_t columns, bool threading, Progress& progress);
 
 }  // namespace sonavue

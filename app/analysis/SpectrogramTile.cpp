@@ -24,7 +24,7 @@ std::int64_t ColumnSpacing::frameStart(std::int64_t column) const {
   return std::llround(static_cast<double>(column) * samplesPerColumn);
 }
 
-LevelGrid columnLevels(const SampleVector& samples, std::int64_t samplecount, const ColumnSpacing& spacing,
+LevelGrid columnLevels(const Samples& samples, std::int64_t samplecount, const ColumnSpacing& spacing,
                        std::int64_t first, std::int32_t count) {
   const std::int32_t rows = spacing.frameLength / 2;
   LevelGrid grid(rows, std::max(count, 0));

@@ -23,7 +23,7 @@ struct ColumnSpacing {
 
 // The levels of columns [first, first + count) (row 0: the highest bin);
 // columns past the audio's end hold kNoLevel.
-LevelGrid columnLevels(const SampleVector& samples, std::int64_t samplecount, const ColumnSpacing& spacing,
+LevelGrid columnLevels(const Samples& samples, std::int64_t samplecount, const ColumnSpacing& spacing,
                        std::int64_t first, std::int32_t count);
 
 }  // namespace sonavue

@@ -44,10 +44,6 @@ void decodeChunks(PluginDecoder& plugin, const FileInfo& info, Progress& progres
   if (expectedFrames > static_cast<double>(kSampleGrowth)) {
     initial = static_cast<std::size_t>(std::min({expectedFrames, std::max(mostFrames, static_cast<double>(kSampleGrowth)), 1e10}));
   }
-  audio.samples = SampleVector();
-  audio.samples.resize(initial + 1);
-  const Prefault prefault(audio.samples.data(), audio.samples.size() * sizeof(double));
-
   // A format whose header reader leaves the width open takes the decoder's.
   audio.bitspersample = info.bitspersample != 0 ? info.bitspersample : plugin.BytesPerSample() * 8;
   const int w = audio.bitspersample;
@@ -56,26 +52,32 @@ void decodeChunks(PluginDecoder& plugin, const FileInfo& info, Progress& progres
   const std::int64_t frameBytes = static_cast<std::int64_t>(audio.channels) * sampleBytes;
   if (frameBytes <= 0) throw WidthMismatch(w, 0);
 
+  audio.samples = Samples(w);
+  audio.samples.resize(initial + 1);
+  const Prefault prefault(audio.samples.data(), audio.samples.bytes());
+
   while (true) {
     const std::int32_t n = plugin.ConvertChunk(1);
     if (n < 1) {
       audio.samples.resize(static_cast<std::size_t>(audio.samplecount) + 1);
-      audio.samples.back() = 0.0;
+      audio.samples.set(static_cast<std::size_t>(audio.samplecount), 0);
     } else {
       // Straight from the transfer buffer: it holds the whole chunk until the next call.
       const auto* chunk = reinterpret_cast<const std::uint8_t*>(plugin.ReadBufferPtr(1));
       // Grow (once per chunk) when the chunk's last sample would not fit.
       const std::int64_t last = audio.samplecount + (n - sampleBytes) / frameBytes;
       if (last >= static_cast<std::int64_t>(audio.samples.size())) audio.samples.resize(audio.samples.size() + kSampleGrowth);
-      double* out = audio.samples.data() + audio.samplecount;
       const std::int64_t frames = n >= sampleBytes ? (n - sampleBytes) / frameBytes + 1 : 0;
       if (w == 16) {
+        std::int16_t* out = audio.samples.data16() + audio.samplecount;
         for (std::int64_t f = 0; f < frames; ++f) out[f] = sample16(chunk + f * frameBytes);
       } else {
+        std::int32_t* out = audio.samples.data24() + audio.samplecount;
         for (std::int64_t f = 0; f < frames; ++f) out[f] = sample24(chunk + f * frameBytes);
       }
       audio.samplecount += frames;
     }
+    progress.decoded(audio, audio.samplecount, static_cast<std::int64_t>(expectedFrames));
     progress.value(plugin.Percent());
     if (n < 1) break;
     if (progress.cancelled()) {
@@ -100,7 +102,7 @@ LoadResult decodeStream(PluginDecoder& plugin, const FileInfo& info, Progress& p
   }
   if (result.failure) {
     if (plugin.FileIsOpen()) plugin.CloseFile();
-    result.audio.samples.assign(1, 0.0);
+    result.audio.samples.reset();
   }
   return result;
 }

@@ -137,7 +137,7 @@ LoadResult loadWav(const std::string& path, Progress& progress) {
     audio.samplecount = 0;
     const auto frames = static_cast<std::size_t>(header.frames);
     // The whole track at once, not zero-filled: every element is written below.
-    audio.samples = SampleVector();
+    audio.samples = Samples(header.bitspersample);
     audio.samples.resize(frames + 1);
 
     progress.status("Loading WAV file...");
@@ -157,9 +157,8 @@ LoadResult loadWav(const std::string& path, Progress& progress) {
     // Read and converted a block at a time: the file's bytes are never all in memory.
     const std::size_t blockFrames = std::max<std::size_t>(1, kReadBlockBytes / frameBytes);
     std::vector<std::uint8_t> block(blockFrames * frameBytes);
-    double* out = audio.samples.data();
-    const Prefault prefault(out, frames * sizeof(double));
-    const auto convert = [&](auto sample) {
+    const Prefault prefault(audio.samples.data(), audio.samples.bytes());
+    const auto convert = [&](auto* out, auto sample) {
       for (std::size_t done = 0; done < frames;) {
         if (progress.cancelled()) {
           result.cancelled = true;
@@ -172,20 +171,21 @@ LoadResult loadWav(const std::string& path, Progress& progress) {
           out[done + f] = sample(block.data() + f * frameBytes);
         }
         done += n;
+        progress.decoded(audio, static_cast<std::int64_t>(done), static_cast<std::int64_t>(frames));
       }
     };
     if (bytesPerSample == 2) {
-      convert(sample16);
+      convert(audio.samples.data16(), sample16);
     } else {
-      convert(sample24);
+      convert(audio.samples.data24(), sample24);
     }
-    audio.samples[frames] = 0.0;
+    audio.samples.set(frames, 0);
     progress.status("Finished");
   } catch (const std::bad_alloc&) {
-    audio.samples.assign(1, 0.0);
+    audio.samples.reset();
     result.failure = describe(Problem::OutOfMemory);
   } catch (const std::exception& failure) {
-    audio.samples.assign(1, 0.0);
+    audio.samples.reset();
     result.failure = describe(Problem::LoadFailed, failure.what());
   }
   return result;

@@ -4,18 +4,14 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/DefaultInitAllocator.h"
 #include "core/Failure.h"
+#include "core/Samples.h"
 
 namespace sonavue {
 
-// The samples' storage: growing it does not zero-fill (loaders overwrite at once).
-using SampleVector = std::vector<double, DefaultInitAllocator<double>>;
-
-// The one in-memory copy of the audio: the first channel of every frame,
-// scaled to -1 .. +1.
+// The one in-memory copy of the audio: the first channel of every frame, as stored.
 struct DecodedAudio {
-  SampleVector samples = SampleVector(1, 0.0);
+  Samples samples;
   std::int32_t samplerate = 0;
   std::int16_t channels = 0;
   std::int32_t bitspersample = 0;

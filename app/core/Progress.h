@@ -3,9 +3,12 @@
 // it learns that it should stop. The front ends implement it: the window with
 // its status panel and its Cancel, the terminal with its progress bar. Nothing
 // below them shows, closes or pumps a window.
+#include <cstdint>
 #include <string>
 
 namespace sonavue {
+
+struct DecodedAudio;
 
 class Progress {
  public:
@@ -18,6 +21,10 @@ class Progress {
   // closing). Asked often, from the thread that started the work: a window
   // lets its pending events run here.
   virtual bool cancelled() = 0;
+  // The loaders' word after each block: the first `frames` samples of
+  // `audio` are decoded, of about `expectedFrames` (0: a length not known).
+  // Whoever shows the picture as it fills in listens here.
+  virtual void decoded(const DecodedAudio& /*audio*/, std::int64_t /*frames*/, std::int64_t /*expectedFrames*/) {}
 };
 
 // For work that nobody watches and nobody stops.

@@ -3,6 +3,7 @@
 #include <memory>
 #include <utility>
 
+#include "analysis/EarlyColumns.h"
 #include "analysis/VerdictJudge.h"
 #include "audio/PluginDecoder.h"
 #include "audio/StreamDecoder.h"
@@ -17,6 +18,25 @@ namespace sonavue {
 namespace {
 
 constexpr char kSeparator = '/';
+
+// The front end's progress, with the picture's columns computed as the decode passes them.
+class ColumnsAsDecoded final : public Progress {
+ public:
+  ColumnsAsDecoded(Progress& shown, const OpenOptions& options)
+      : shown_(shown), show_(options.earlyColumns), columns_(kSpectrogramFrameLength, kPictureWidth) {}
+  void value(int percent) override { shown_.value(percent); }
+  void status(const std::string& text) override { shown_.status(text); }
+  bool cancelled() override { return shown_.cancelled(); }
+  void decoded(const DecodedAudio& audio, std::int64_t frames, std::int64_t expectedFrames) override {
+    const ColumnRange now = columns_.advance(audio.samples, frames, expectedFrames);
+    if (!now.empty()) show_(columns_.levels(), now.from, now.to);
+  }
+
+ private:
+  Progress& shown_;
+  const std::function<void(const LevelGrid&, std::int32_t, std::int32_t)>& show_;
+  EarlyColumns columns_;
+};
 
 // The headers first, then the audio through an input plug-in.
 LoadResult pluginRoute(OpenResult& result, const ProgramLayout& program, Progress& progress) {
@@ -73,12 +93,15 @@ OpenResult openFile(const std::string& path, const OpenOptions& options, Progres
   }
   result.reader = format->reader;
   result.route = format->route;
+  std::optional<ColumnsAsDecoded> early;
+  if (options.earlyColumns) early.emplace(progress, options);
+  Progress& loading = early ? static_cast<Progress&>(*early) : progress;
   LoadResult loaded;
   if (format->route == Route::Wav) {
     progress.status("Loading WAV file...");
-    loaded = loadWav(path, progress);
+    loaded = loadWav(path, loading);
   } else {
-    loaded = pluginRoute(result, options.program, progress);
+    loaded = pluginRoute(result, options.program, loading);
   }
   result.audio = std::move(loaded.audio);
   if (loaded.cancelled) {

@@ -5,6 +5,7 @@
 // Analysis, and the verdict is judged when asked. Each step's failure comes
 // back as a value, once; the front ends show it.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -27,6 +28,10 @@ struct OpenOptions {
   bool verdict = false;
   // Where the input plug-ins and the bridge are.
   ProgramLayout program;
+  // Given, the picture's columns [from, to) as the decode passes them, in the
+  // grid of the layout the track's expected length gives (a window paints
+  // them at once); the final picture comes with the analysis as always.
+  std::function<void(const LevelGrid& levels, std::int32_t from, std::int32_t to)> earlyColumns;
 };
 
 struct OpenResult {

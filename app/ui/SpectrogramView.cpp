@@ -222,7 +222,7 @@ void SpectrogramView::requestVisibleTiles() {
 void SpectrogramView::startTile(TileKey key) {
   pending_.insert(key);
   const ColumnSpacing spacing = spacingAt(key.first);
-  const SampleVector* samples = &audio_->samples;
+  const Samples* samples = &audio_->samples;
   const std::int64_t samplecount = audio_->samplecount;
   const std::uint64_t generation = generation_;
   pool_.start([this, key, spacing, samples, samplecount, generation] {

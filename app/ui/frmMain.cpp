@@ -455,6 +455,11 @@ void frmMain::runOpen(std::string path) {
   options.analysis = {settings_.magdepth, settings_.threading};
   options.verdict = settings_.showverdict == 1;
   options.program = programLayout();
+  // The picture fills in from the left while the file decodes.
+  options.earlyColumns = [this](const LevelGrid& levels, std::int32_t from, std::int32_t to) {
+    paintColumns(levels, palette_, picture_, from, to);
+    spectrogram_->update();
+  };
   WindowProgress progress(*this);
   progress.stop_ = [this] { return cancelled_; };
   OpenResult result = openFile(path, options, progress);
@@ -476,6 +481,8 @@ void frmMain::runOpen(std::string path) {
       // Shown once; then the window is idle with the display cleared.
       if (viewer_) viewer_->detachAudio();
       shown_.reset();
+      spectrogram_->buffer().Clear();  // no part of a picture from a decode that failed
+      spectrogram_->update();
       // It names its file: with several files waiting it would otherwise be a riddle.
       showerror({result.failure->title,
                  result.failure->message + "#File: " + QFileInfo(QString::fromStdString(path)).fileName().toStdString(),
@@ -485,7 +492,12 @@ void frmMain::runOpen(std::string path) {
     case OpenResult::Outcome::Cancelled:
       frameoff();
       // As it was before the open: the file shown then is shown again.
-      if (shown_ && !closing_) present(*shown_);
+      if (shown_ && !closing_) {
+        present(*shown_);
+      } else {
+        spectrogram_->buffer().Clear();
+        spectrogram_->update();
+      }
       break;
   }
   showWaiting();

@@ -9,6 +9,7 @@
 
 #include "analysis/CutoffDetection.h"
 #include "present/ShownTexts.h"
+#include "support/SampleMaking.h"
 #include "support/StateFixture.h"
 #include "support/Tools.h"
 
@@ -197,7 +198,7 @@ TEST_F(Analyze, GivesTheDesignedTextsForARealFileAndTimesAddUp) {
 
 TEST_F(Analyze, AnAnalysisThatIsCancelledGivesNothing) {
   DecodedAudio audio;
-  audio.samples = SampleVector(100000, 0.1);
+  audio.samples = test::samplesOf(std::vector<double>(100000, 0.1));
   audio.samplecount = 100000;
   audio.samplerate = 44100;
   progress.cancelWhen = [](const test::RecordingProgress&) { return true; };

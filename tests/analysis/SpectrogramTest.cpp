@@ -12,6 +12,7 @@
 #include "analysis/Fft.h"
 #include "platform/PictureBuffer.h"
 #include "support/RecordingProgress.h"
+#include "support/SampleMaking.h"
 
 namespace sonavue {
 namespace {
@@ -20,12 +21,12 @@ using test::RecordingProgress;
 
 const Colour kBackground = rgb(21, 21, 21);
 
-SampleVector noise(std::size_t n, unsigned seed) {
+Samples noise(std::size_t n, unsigned seed) {
   std::mt19937 gen(seed);
   std::uniform_real_distribution<double> d(-0.5, 0.5);
-  SampleVector v(n);
+  std::vector<double> v(n);
   for (double& x : v) x = d(gen);
-  return v;
+  return test::samplesOf(v);
 }
 
 // The progress before the rows of the picture (which climb from 50 to 70).
@@ -72,10 +73,10 @@ TEST(Spectrogram, ThreadingGivesTheSameLevelsWithItsOwnProgress) {
 
 TEST(Spectrogram, TheTopRowShowsTheHighestBinAndTheBottomRowTheDcBin) {
   constexpr int n = 256;
-  SampleVector tone(20000, 0.0);
+  std::vector<double> tone(20000, 0.0);
   for (std::size_t i = 0; i < tone.size(); ++i) tone[i] = 0.9 * std::cos(M_PI * static_cast<double>(i) * 126 / 128);
   RecordingProgress progress;
-  const Spectrogram s = computeSpectrogram(tone, 20000, n, 8, false, progress);
+  const Spectrogram s = computeSpectrogram(test::samplesOf(tone), 20000, n, 8, false, progress);
   // Bin 126 of 128 sits on row 1; nothing is brighter.
   for (int y = 0; y < 128; ++y) {
     if (y != 1) {
@@ -84,7 +85,7 @@ TEST(Spectrogram, TheTopRowShowsTheHighestBinAndTheBottomRowTheDcBin) {
   }
   // A constant: the DC bin (not divided by the scale) on the bottom row, the
   // window's leakage into bin 1 above it, nothing higher up.
-  const SampleVector dc(20000, 0.5);
+  const Samples dc = test::samplesOf(std::vector<double>(20000, 0.5));
   const Spectrogram flat = computeSpectrogram(dc, 20000, n, 8, false, progress);
   EXPECT_EQ(flat.levels.at(127, 0), 224);
   EXPECT_EQ(flat.levels.at(126, 0), 232);
@@ -95,10 +96,10 @@ TEST(Spectrogram, TheTopRowShowsTheHighestBinAndTheBottomRowTheDcBin) {
 
 TEST(Spectrogram, TooLittleAudioOrNoColumnsGivesNothing) {
   RecordingProgress progress;
-  const SampleVector shortAudio(200, 0.5);
+  const Samples shortAudio = test::samplesOf(std::vector<double>(200, 0.5));
   EXPECT_EQ(computeSpectrogram(shortAudio, 200, 256, 800, true, progress).layout.ncols, 0);
   EXPECT_EQ(computeSpectrogram(shortAudio, 200, 256, 0, false, progress).layout.ncols, 0);
-  const SampleVector one(1, 0.0);
+  const Samples one;
   const Spectrogram none = computeSpectrogram(one, 0, 1024, 800, true, progress);
   EXPECT_EQ(none.layout.ncols, 0);
   EXPECT_TRUE(none.levels.levels.empty());

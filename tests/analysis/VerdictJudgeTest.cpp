@@ -13,6 +13,7 @@
 
 #include "analysis/VerdictJudge.h"
 #include "analysis/Fft.h"
+#include "support/SampleMaking.h"
 
 namespace sonavue {
 namespace {
@@ -21,7 +22,7 @@ using Shape = std::function<double(double hz)>;
 
 // `seconds` of noise whose amplitude at each frequency is `shape(hz)`, peaking
 // near -6 dB, rounded to `bits` bits.
-SampleVector shapedNoise(double seconds, int rate, const Shape& shape, unsigned seed = 1, int bits = 16) {
+std::vector<double> shapedNoise(double seconds, int rate, const Shape& shape, unsigned seed = 1, int bits = 16) {
   const auto frames = static_cast<std::size_t>(seconds * rate);
   std::int32_t n = 1;
   while (static_cast<std::size_t>(n) < frames) n *= 2;
@@ -42,15 +43,15 @@ SampleVector shapedNoise(double seconds, int rate, const Shape& shape, unsigned 
   double peak = 0;
   for (std::size_t i = 0; i < frames; ++i) peak = std::max(peak, std::fabs(re[i]));
   const double full = std::ldexp(1.0, bits - 1);
-  SampleVector samples(frames);
+  std::vector<double> samples(frames);
   for (std::size_t i = 0; i < frames; ++i) samples[i] = peak > 0 ? std::round(re[i] / peak * 0.5 * full) / full : 0;
   return samples;
 }
 
-DecodedAudio audioOf(SampleVector samples, int rate, int bits = 16) {
+DecodedAudio audioOf(const std::vector<double>& samples, int rate, int bits = 16) {
   DecodedAudio audio;
   audio.samplecount = static_cast<std::int64_t>(samples.size());
-  audio.samples = std::move(samples);
+  audio.samples = test::samplesOf(samples, bits);
   audio.samplerate = rate;
   audio.channels = 1;
   audio.bitspersample = bits;
@@ -113,7 +114,7 @@ TEST(VerdictJudge, WhatCannotTellIsInconclusive) {
   const Verdict tooShort = judgeOf(noise(0.4, 44100, cutAt(16000)));
   EXPECT_EQ(tooShort.kind, VerdictClass::Inconclusive);
   EXPECT_EQ(tooShort.reasons, std::vector<std::string>{"too short to judge"});
-  EXPECT_EQ(judgeOf(audioOf(SampleVector(44100 * 5, 0.0), 44100)).kind, VerdictClass::Inconclusive);
+  EXPECT_EQ(judgeOf(audioOf(std::vector<double>(44100 * 5, 0.0), 44100)).kind, VerdictClass::Inconclusive);
   // Content that fades into the floor gently, long before the top, shows no lowpass either way.
   const Verdict dull = judgeOf(noise(10, 44100, [](double f) { return std::pow(f / 100, -3.0); }));
   EXPECT_EQ(dull.kind, VerdictClass::Inconclusive);
@@ -125,13 +126,13 @@ TEST(VerdictJudge, ShortFilesAndTonesAreNeverLossyOnOneSegmentsWord) {
   // A 1.5 s chirp and a 10 s sweep end wherever the sweep ends: no encoder's lowpass.
   for (const double seconds : {1.5, 10.0}) {
     const int rate = 44100;
-    SampleVector sweep(static_cast<std::size_t>(seconds * rate));
+    std::vector<double> sweep(static_cast<std::size_t>(seconds * rate));
     double phase = 0;
     for (std::size_t i = 0; i < sweep.size(); ++i) {
       phase += kTwoPi * (100 + 19900 * static_cast<double>(i) / static_cast<double>(sweep.size())) / rate;
       sweep[i] = std::round(0.5 * std::sin(phase) * 32767) / 32767;
     }
-    EXPECT_EQ(judgeOf(audioOf(std::move(sweep), rate)).kind, VerdictClass::Inconclusive) << seconds;
+    EXPECT_EQ(judgeOf(audioOf(sweep, rate)).kind, VerdictClass::Inconclusive) << seconds;
   }
   // Under 3 s, a lowpass takes several agreeing segments; full-band content alone says nothing.
   EXPECT_EQ(judgeOf(noise(2, 44100, cutAt(16000))).kind, VerdictClass::Lossy);
@@ -152,12 +153,12 @@ TEST(VerdictJudge, WallsAtAnyRateAndAFallIntoNothing) {
 
 TEST(VerdictJudge, TheSegmentsVoteSoThatAQuietIntroOrALoudBarDoesNotDecide) {
   // 30 s: a silent intro, one full-band bar, the rest cut at 17 kHz.
-  SampleVector samples(44100 * 30, 0.0);
-  const SampleVector body = shapedNoise(27, 44100, cutAt(17000));
-  const SampleVector bar = shapedNoise(3, 44100, kFullBand, 7);
+  std::vector<double> samples(44100 * 30, 0.0);
+  const std::vector<double> body = shapedNoise(27, 44100, cutAt(17000));
+  const std::vector<double> bar = shapedNoise(3, 44100, kFullBand, 7);
   std::copy(body.begin(), body.end(), samples.begin() + 44100 * 3);
   std::copy(bar.begin(), bar.end(), samples.begin() + 44100 * 15);
-  const Verdict v = judgeOf(audioOf(std::move(samples), 44100));
+  const Verdict v = judgeOf(audioOf(samples, 44100));
   ASSERT_EQ(v.segments.size(), 10u);
   EXPECT_FALSE(v.segments[0].voted);
   EXPECT_TRUE(v.segments[5].voted);
@@ -172,9 +173,9 @@ TEST(VerdictJudge, TheSegmentsVoteSoThatAQuietIntroOrALoudBarDoesNotDecide) {
 
 TEST(VerdictJudge, QuietSegmentsThatShowOnlyTheFloorAbstain) {
   // 12 s cut at 20.2 kHz, the second half so quiet that its top is the rounding noise.
-  SampleVector samples = shapedNoise(12, 44100, cutAt(20200));
+  std::vector<double> samples = shapedNoise(12, 44100, cutAt(20200));
   for (std::size_t i = samples.size() / 2; i < samples.size(); ++i) samples[i] = std::round(samples[i] * 32767 / 3000) / 32767;
-  const Verdict v = judgeOf(audioOf(std::move(samples), 44100));
+  const Verdict v = judgeOf(audioOf(samples, 44100));
   EXPECT_EQ(v.kind, VerdictClass::Lossy);
   EXPECT_FALSE(v.segments.back().voted);
 }

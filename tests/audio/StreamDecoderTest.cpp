@@ -118,7 +118,7 @@ TEST_F(StreamDecoder, DecodeKeepsTheFirstChannelAndCutsToCountPlusOne) {
   ASSERT_EQ(audio.samples.size(), 25'001u);
   EXPECT_EQ(audio.samplecount, 25'000);
   for (std::int64_t f : {0, 1, 2047, 2048, 24'999}) EXPECT_EQ(audio.samples[static_cast<std::size_t>(f)], toneSample(f, 2, 16));
-  EXPECT_EQ(audio.samples.back(), 0.0);
+  EXPECT_EQ(audio.samples[audio.samples.size() - 1], 0.0);
   EXPECT_EQ(audio.samplerate, 44100);
   EXPECT_EQ(audio.channels, 2);
   EXPECT_FALSE(progress.values.empty());

@@ -157,7 +157,7 @@ TEST_F(LoadWav, AFileWrittenBySox) {
   EXPECT_EQ(audio.samples.size(), 24001u);
   EXPECT_EQ(audio.bitspersample, 24);
   double peak = 0;
-  for (double v : audio.samples) peak = std::max(peak, std::fabs(v));
+  for (std::size_t i = 0; i < audio.samples.size(); ++i) peak = std::max(peak, std::fabs(audio.samples[i]));
   EXPECT_NEAR(peak, 1.0, 0.01);
 }
 

@@ -55,7 +55,7 @@ TEST_F(CompressedRoute, LosslessFilesPaintTheSamePictureAsTheirWav) {
     const auto flac = dir / "src.flac";
     ASSERT_EQ(run("flac -s -f -o " + quote(flac) + " " + quote(wav)), 0);
     ASSERT_EQ(open(wav), OpenResult::Outcome::Analysed) << onlyError();
-    const SampleVector fromWav = result.audio.samples;
+    const Samples fromWav = result.audio.samples;
     const auto pictureFromWav = picture();
     ASSERT_EQ(open(flac), OpenResult::Outcome::Analysed) << onlyError();
     EXPECT_EQ(result.audio.samples, fromWav);

@@ -67,6 +67,28 @@ TEST_F(OpenRoute, ACancelledOpenGivesNoAnalysis) {
   EXPECT_FALSE(result.failure);
 }
 
+TEST_F(OpenRoute, EarlyColumnsComeInOrderWhileTheFileLoadsAndMatchTheFinalPicture) {
+  // 30 s, read in several blocks: the columns come in ranges, left to right,
+  // before the analysis starts, and a WAV's exact length places them where
+  // the final picture has them.
+  const auto path = dir / "long.wav";
+  ASSERT_EQ(run("sox -R -n -r 44100 -b 24 -c 2 " + quote(path) + " synth 30 pinknoise vol 0.5"), 0);
+  OpenOptions options;
+  LevelGrid early;
+  std::vector<std::int32_t> ends;
+  options.earlyColumns = [&](const LevelGrid& levels, std::int32_t from, std::int32_t to) {
+    EXPECT_EQ(from, ends.empty() ? 0 : ends.back());
+    EXPECT_TRUE(progress.values.empty() || progress.statuses.back() == "Loading WAV file...");
+    ends.push_back(to);
+    early = levels;
+  };
+  const OpenResult result = openFile(path.string(), options, progress);
+  ASSERT_TRUE(result.analysis);
+  EXPECT_GT(ends.size(), 2u);
+  EXPECT_EQ(ends.back(), result.analysis->layout.ncols);
+  EXPECT_EQ(early.levels, result.analysis->levels.levels);
+}
+
 TEST(PathParts, ExtensionAndFolder) {
   EXPECT_EQ(fileExtension("/a.b/song.Mp3"), "mp3");
   EXPECT_EQ(fileExtension("/a.b/song"), "b/song");

@@ -327,10 +327,15 @@ class frmMainTest : public test::WindowFixture {
     // The panel names the file and has Cancel; pressing it (or Esc) stops the open.
     QTimer canceller;
     QString named;
+    bool paintedEarly = false;
     QObject::connect(&canceller, &QTimer::timeout, [&] {
       if (w->statusPanel().progressBar()->value() > 0 && w->statusPanel().isVisible()) {
         canceller.stop();
         named = w->statusPanel().fileName()->text();
+        // The picture fills in from the left while the file decodes.
+        const PictureBuffer& picture = w->picture().buffer();
+        paintedEarly = picture.GetPixel(0, 100) != picture.background() &&
+                       picture.GetPixel(picture.width() - 1, 100) == picture.background();
         w->statusPanel().cancelButton()->click();
       }
     });
@@ -338,6 +343,7 @@ class frmMainTest : public test::WindowFixture {
     w->openFiles({QString::fromStdString(flac.string())});
     QTRY_VERIFY(!w->busy() && !canceller.isActive());
     QCOMPARE(named, QString("long.flac"));
+    QVERIFY(paintedEarly);
     QCOMPARE(w->windowTitle(), title);
     QCOMPARE(w->findChild<QLabel*>("Label16")->text(), QString("lowpass-16k.wav"));
     QCOMPARE(w->findChild<QPlainTextEdit*>("vitals")->toPlainText(), vitals);
