@@ -2,16 +2,11 @@
 // Opus, WMA): the codec as the content says it, whatever the extension, and
 // the encoder the tags name. The channel limit is the program's, as for the
 // other formats; the sample width is left to the decoder.
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-#include <libavutil/log.h>
-}
-
 #include <cstdint>
 #include <string>
 
 #include "core/FileInfo.h"
+#include "metadata/FfmpegLibrary.h"
 #include "metadata/MetadataFailure.h"
 #include "metadata/MetadataReaders.h"
 
@@ -19,17 +14,18 @@ namespace sonavue {
 namespace {
 
 struct Demuxer {
+  const FfmpegLibrary& ffmpeg;
   AVFormatContext* context = nullptr;
-  ~Demuxer() { avformat_close_input(&context); }
+  ~Demuxer() { ffmpeg.closeInput(&context); }
 };
 
 // "ALAC (Apple Lossless Audio Codec)" is "ALAC"; "AAC" with its profile is "AAC LC".
-std::string codecLine(const AVCodecParameters& p) {
-  const AVCodecDescriptor* d = avcodec_descriptor_get(p.codec_id);
+std::string codecLine(const FfmpegLibrary& ffmpeg, const AVCodecParameters& p) {
+  const AVCodecDescriptor* d = ffmpeg.descriptorGet(p.codec_id);
   if (d == nullptr) return "unknown";
   std::string name = d->long_name ? d->long_name : d->name;
   if (const auto paren = name.find(" ("); paren != std::string::npos) name.resize(paren);
-  if (const char* profile = avcodec_profile_name(p.codec_id, p.profile)) name += std::string(" ") + profile;
+  if (const char* profile = ffmpeg.profileName(p.codec_id, p.profile)) name += std::string(" ") + profile;
   if ((d->props & AV_CODEC_PROP_LOSSLESS) != 0) {
     name += " lossless";
     // 32-bit words are analysed at their top 24 bits: said, not hidden.
@@ -40,26 +36,28 @@ std::string codecLine(const AVCodecParameters& p) {
   return name;
 }
 
-std::string encoderOf(const AVFormatContext& context, const AVStream& stream) {
+std::string encoderOf(const FfmpegLibrary& ffmpeg, const AVFormatContext& context, const AVStream& stream) {
   for (const AVDictionary* tags : {static_cast<const AVDictionary*>(stream.metadata),
                                    static_cast<const AVDictionary*>(context.metadata)}) {
-    if (const AVDictionaryEntry* e = av_dict_get(tags, "encoder", nullptr, 0); e && e->value && *e->value) return e->value;
+    if (const AVDictionaryEntry* e = ffmpeg.dictGet(tags, "encoder", nullptr, 0); e && e->value && *e->value) return e->value;
   }
   return {};
 }
 
 void readContainer(const std::string& path, FileInfo& info) {
-  av_log_set_level(AV_LOG_QUIET);
-  Demuxer demuxer;
-  if (avformat_open_input(&demuxer.context, path.c_str(), nullptr, nullptr) < 0 ||
-      avformat_find_stream_info(demuxer.context, nullptr) < 0) {
+  const FfmpegLibrary& ffmpeg = ffmpegLibrary();
+  if (!ffmpeg.loaded()) refuse(Problem::NoAudioStream);
+  ffmpeg.logSetLevel(AV_LOG_QUIET);
+  Demuxer demuxer{ffmpeg};
+  if (ffmpeg.openInput(&demuxer.context, path.c_str(), nullptr, nullptr) < 0 ||
+      ffmpeg.findStreamInfo(demuxer.context, nullptr) < 0) {
     refuse(Problem::NoAudioStream);
   }
-  const int index = av_find_best_stream(demuxer.context, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
+  const int index = ffmpeg.findBestStream(demuxer.context, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
   if (index < 0) refuse(Problem::NoAudioStream);
   const AVStream& stream = *demuxer.context->streams[index];
-  info.codec = codecLine(*stream.codecpar);
-  info.encoder = encoderOf(*demuxer.context, stream);
+  info.codec = codecLine(ffmpeg, *stream.codecpar);
+  info.encoder = encoderOf(ffmpeg, *demuxer.context, stream);
   const int channels = stream.codecpar->ch_layout.nb_channels;
   info.channels = static_cast<std::int16_t>(channels);
   if (channels > 2) refuse(Problem::TooManyChannels, std::to_string(channels));

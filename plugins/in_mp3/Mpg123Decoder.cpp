@@ -2,7 +2,10 @@
 // the LAME tag allows.
 #include <mpg123.h>
 
+#include <sys/types.h>
+
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -11,20 +14,42 @@
 namespace plugins {
 namespace {
 
+// libmpg123 reads a file of its own opening a few bytes at a time (a frame
+// header, then the frame): tens of thousands of system calls for a song. It
+// reads through a buffered stream of ours instead.
+ssize_t readStream(void* stream, void* out, std::size_t bytes) {
+  auto* file = static_cast<std::FILE*>(stream);
+  const std::size_t got = std::fread(out, 1, bytes, file);
+  return got == 0 && std::ferror(file) ? -1 : static_cast<ssize_t>(got);
+}
+
+off_t seekStream(void* stream, off_t offset, int whence) {
+  auto* file = static_cast<std::FILE*>(stream);
+  return fseeko(file, offset, whence) == 0 ? ftello(file) : -1;
+}
+
+constexpr std::size_t kReadBuffer = 1 << 16;
+
 struct Mpg123Handle {
   mpg123_handle* handle = nullptr;
+  std::FILE* file = nullptr;  // closed here, after the handle that reads it
   ~Mpg123Handle() {
     if (handle) {
       mpg123_close(handle);
       mpg123_delete(handle);
     }
+    if (file) std::fclose(file);
   }
   bool open(const std::string& path) {
     int error = MPG123_OK;
     handle = mpg123_new(nullptr, &error);
     if (!handle) return false;
     mpg123_param(handle, MPG123_ADD_FLAGS, MPG123_GAPLESS | MPG123_QUIET, 0.0);
-    return mpg123_open(handle, path.c_str()) == MPG123_OK;
+    file = std::fopen(path.c_str(), "rb");
+    if (!file) return false;
+    std::setvbuf(file, nullptr, _IOFBF, kReadBuffer);
+    return mpg123_replace_reader_handle(handle, readStream, seekStream, nullptr) == MPG123_OK &&
+           mpg123_open_handle(handle, file) == MPG123_OK;
   }
 };
 
