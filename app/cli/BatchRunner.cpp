@@ -16,7 +16,7 @@
 #include <utility>
 
 #include "analysis/ColourMap.h"
-#include "cli/JsonReport.h"
+#include "report/JsonReport.h"
 #include "cli/TerminalProgress.h"
 #include "core/Messages.h"
 #include "core/ProgramLayout.h"
@@ -118,6 +118,7 @@ FileReport workerFailure(const std::string& file, const std::string& why) {
   FileReport failed;
   failed.file = file;
   failed.error = describe(Problem::LoadFailed, "The analysis of this file stopped: " + why);
+  failed.workerStopped = true;
   return failed;
 }
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "cli/CliOptions.h"
-#include "cli/FileReport.h"
+#include "report/FileReport.h"
 #include "export/PictureFile.h"
 
 namespace sonavue {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "platform/Paths.h"
 
 namespace sonavue {
 namespace {
@@ -44,6 +45,11 @@ std::optional<CliOptions> parseCliOptions(const std::vector<std::string>& args, 
       options.serve = true;
     } else if (a == "--verdict") {
       options.verdict = true;
+    } else if (a == "--db" || a.starts_with("--db=")) {
+      options.store = a == "--db" ? resultsStorePath() : std::filesystem::path(a.substr(5));
+      if (options.store->empty()) return error = "--db= needs a path", std::nullopt;
+    } else if (a == "--rescan") {
+      options.rescan = true;
     } else if (a == "--fail-on") {
       const auto v = value();
       const auto kind = v ? verdictClassNamed(*v) : std::nullopt;
@@ -74,6 +80,7 @@ std::optional<CliOptions> parseCliOptions(const std::vector<std::string>& args, 
     }
   }
   if (options.files.empty() && !options.serve) return error = "no FILE given", std::nullopt;
+  if (options.rescan && !options.store) return error = "--rescan goes with --db", std::nullopt;
   return options;
 }
 

@@ -21,6 +21,9 @@ struct CliOptions {
   bool verdict = false;
   std::optional<VerdictClass> failOn;  // exit status 3 when a file gets this verdict
   int jobs = 0;                        // files at once; 0: one per core
+  // --db[=PATH]: reports of unchanged files come from this store, the others are kept in it.
+  std::optional<std::filesystem::path> store;
+  bool rescan = false;  // --rescan: every file judged again (and kept)
   // A worker of a batch: file names come on standard input (one JSON string a
   // line), a JSON report goes out for each.
   bool serve = false;

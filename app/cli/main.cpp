@@ -14,20 +14,24 @@
 
 #include "cli/BatchRunner.h"
 #include "cli/CliOptions.h"
+#include "cli/StoredBatch.h"
 #include "pipeline/AudioFiles.h"
-#include "cli/ReportFormatter.h"
+#include "report/ReportFormatter.h"
 
 namespace sonavue {
 namespace {
 
 constexpr const char* kUsage =
     "usage: sonavue-cli [--format text|json|csv] [--json] [--verdict] [--fail-on CLASS] [-j N]\n"
-    "                   [--bmp PATH] [--png PATH] [--threading 0|1] [--magdepth 0|1] FILE...\n"
+    "                   [--bmp PATH] [--png PATH] [--threading 0|1] [--magdepth 0|1]\n"
+    "                   [--db[=PATH]] [--rescan] FILE...\n"
     "  A FILE that is a folder stands for every supported audio file below it.\n"
     "  --verdict judges each file's lossy past (lossless, lossy, upsampled, inconclusive);\n"
     "  --fail-on CLASS exits with 3 when a file gets that verdict. -j N analyses N files at once\n"
     "  (default: one per core). --bmp and --png write the spectrogram; with several files PATH is\n"
-    "  a folder.\n"
+    "  a folder. --db keeps each file's report in a results store (by default\n"
+    "  ~/.cache/sonavue/results.db) and takes unchanged files' reports from it; --rescan judges\n"
+    "  every file again.\n"
     "  Exit status: 0 every file analysed, 1 a file failed, 2 usage, 3 the --fail-on verdict.\n";
 
 std::unique_ptr<ReportFormatter> formatterFor(ReportFormat format) {
@@ -67,7 +71,7 @@ int run(const CliOptions& options) {
   formatter->begin(std::cout);
   // A batch shows its progress line whatever the format (reports go to standard output).
   const bool showProgress = terminal && (options.format == ReportFormat::Text || files.size() > 1);
-  runBatch(files, options, jobs, showProgress, [&](const FileReport& report) {
+  const ReportSink deliver = [&](const FileReport& report) {
     failed += report.ok ? 0 : 1;
     if (report.verdict) {
       ++classes[report.verdict->kind];
@@ -75,7 +79,12 @@ int run(const CliOptions& options) {
     }
     formatter->write(std::cout, report);
     std::cout.flush();
-  });
+  };
+  if (options.store) {
+    runStoredBatch(files, options, jobs, showProgress, deliver, std::cerr);
+  } else {
+    runBatch(files, options, jobs, showProgress, deliver);
+  }
   formatter->end(std::cout);
   if (files.size() > 1) {
     // Text reports end with it; machine formats keep their output to the files.

@@ -10,6 +10,9 @@ namespace sonavue {
 
 enum class VerdictClass { Lossless, Lossy, Upsampled, Inconclusive };
 
+// Raised whenever the rules of the verdict change, so that stored verdicts are judged again.
+inline constexpr int kVerdictRules = 2;
+
 // "lossless", "lossy", "upsampled", "inconclusive", and back.
 std::string verdictName(VerdictClass kind);
 std::optional<VerdictClass> verdictClassNamed(std::string_view name);

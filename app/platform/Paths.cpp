@@ -23,6 +23,14 @@ std::filesystem::path configHome() {
 
 std::filesystem::path settingsFilePath() { return configHome() / "Sonavue" / "settings.reg"; }
 
+std::filesystem::path cacheHome() {
+  if (auto p = absoluteFromEnv("XDG_CACHE_HOME"); !p.empty()) return p;
+  if (auto home = absoluteFromEnv("HOME"); !home.empty()) return home / ".cache";
+  return std::filesystem::temp_directory_path() / ".cache";
+}
+
+std::filesystem::path resultsStorePath() { return cacheHome() / "sonavue" / "results.db"; }
+
 std::filesystem::path programPath() {
   std::error_code ec;
   const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);

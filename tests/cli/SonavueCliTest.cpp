@@ -223,6 +223,37 @@ TEST_F(SonavueCli, VerdictsOverAFolderAsCsvInInputOrderWithASummary) {
   EXPECT_FALSE(nlohmann::json::parse(runCli("--json " + quote(set / "b-mp3-128.flac")).lines[0]).contains("verdict"));
 }
 
+TEST_F(SonavueCli, AResultsStoreGivesTheSameReportsAndJudgesOnlyFilesThatChanged) {
+  const auto a = dir / "set" / "a.wav";
+  const auto b = dir / "set" / "b.wav";
+  makeWav(a, "4 pinknoise vol 0.5");
+  makeWav(b, "4 pinknoise vol 0.5 sinc -16k");
+  const std::string store = "--db=" + quote(dir / "cache" / "results.db") + " --verdict --json -j 2 " + quote(dir / "set");
+  const auto withoutTimes = [](const std::string& line) {
+    auto j = nlohmann::json::parse(line);
+    for (const char* key : {"load_ms", "analysis_ms", "timing"}) j.erase(key);
+    return j;
+  };
+  const CliRun plain = runCli("--verdict --json " + quote(dir / "set"));
+  const CliRun first = runCli(store);
+  ASSERT_EQ(first.lines.size(), 2u);
+  for (std::size_t i = 0; i < 2; ++i) EXPECT_EQ(withoutTimes(first.lines[i]), withoutTimes(plain.lines[i]));
+  EXPECT_EQ(runCli(store).lines, first.lines);  // every report from the store, times and all
+
+  // a changes its content but not its size or time (so it is taken as it was); b is written anew.
+  const auto aTime = std::filesystem::last_write_time(a);
+  makeWav(a, "4 pinknoise vol 0.5 sinc -11k");
+  std::filesystem::last_write_time(a, aTime);
+  makeWav(b, "4 pinknoise vol 0.5 sinc -11k");
+  const CliRun third = runCli(store);
+  ASSERT_EQ(third.lines.size(), 2u);
+  EXPECT_EQ(third.lines[0], first.lines[0]);
+  EXPECT_NEAR(nlohmann::json::parse(third.lines[1])["verdict"]["cutoffhz"].get<double>(), 11000, 500);
+  // --rescan judges every file again.
+  const auto rescanned = nlohmann::json::parse(runCli("--rescan " + store).lines[0]);
+  EXPECT_EQ(rescanned["verdict"]["class"], "lossy");
+}
+
 TEST_F(SonavueCli, MachineOutputKeepsItsDecimalPointInAnyLocale) {
   // A German locale of our own, from Debian's locale sources (LOCPATH: nothing installed system-wide).
   const auto locales = dir / "locales";

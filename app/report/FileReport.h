@@ -33,6 +33,9 @@ struct FileReport {
   FileInfo info;
   HeaderReader reader = HeaderReader::None;  // which header fields mean something
   std::optional<Verdict> verdict;            // with --verdict
+  // No worker finished the file (it crashed or ran out of time): the report
+  // says so, but a later run tries the file again.
+  bool workerStopped = false;
 };
 
 // The report of one open as the window would show it; `magdepth` as the analysis used it.

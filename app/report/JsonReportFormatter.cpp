@@ -1,5 +1,5 @@
-#include "cli/JsonReport.h"
-#include "cli/ReportFormatter.h"
+#include "report/JsonReport.h"
+#include "report/ReportFormatter.h"
 
 namespace sonavue {
 

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "cli/FileReport.h"
+#include "report/FileReport.h"
 
 namespace sonavue {
 

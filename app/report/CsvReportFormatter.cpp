@@ -2,7 +2,7 @@
 #include <string>
 #include <system_error>
 
-#include "cli/ReportFormatter.h"
+#include "report/ReportFormatter.h"
 
 namespace sonavue {
 namespace {

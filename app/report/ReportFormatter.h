@@ -5,7 +5,7 @@
 #include <ostream>
 #include <string_view>
 
-#include "cli/FileReport.h"
+#include "report/FileReport.h"
 
 namespace sonavue {
 

@@ -1,4 +1,4 @@
-#include "cli/ReportFormatter.h"
+#include "report/ReportFormatter.h"
 
 #include <string>
 #include "core/modMisc.h"

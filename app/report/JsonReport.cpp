@@ -1,4 +1,4 @@
-#include "cli/JsonReport.h"
+#include "report/JsonReport.h"
 
 #include <cstdint>
 #include <optional>

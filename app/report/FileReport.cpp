@@ -1,4 +1,4 @@
-#include "cli/FileReport.h"
+#include "report/FileReport.h"
 
 namespace sonavue {
 
