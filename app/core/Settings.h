@@ -16,6 +16,8 @@ struct Settings {
   std::int16_t showverdict = 0;   // 1: each file opened is judged for a lossy past
   std::int16_t logfrequency = 0;  // 1: the viewer's frequency scale is logarithmic
   std::vector<std::string> recent;  // the files opened last, newest first (at most ten)
+  std::string collectionfolder;   // the folder the collection window scanned last
+  std::string collectionview;     // its table's columns and sorting, as the toolkit saves them (base64)
 
   bool operator==(const Settings&) const = default;
 };

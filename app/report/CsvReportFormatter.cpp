@@ -46,8 +46,7 @@ void CsvReportFormatter::write(std::ostream& out, const FileReport& r) {
   } else {
     out << ",,,,,,";
   }
-  const double seconds = r.samplerate > 0 ? static_cast<double>(r.samplecount) / r.samplerate : 0;
-  out << r.samplerate << ',' << r.channels << ',' << r.bitspersample << ',' << number(seconds, 2) << ','
+  out << r.samplerate << ',' << r.channels << ',' << r.bitspersample << ',' << number(durationSeconds(r), 2) << ','
       << field(encoder) << '\n';
 }
 

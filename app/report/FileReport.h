@@ -38,6 +38,11 @@ struct FileReport {
   bool workerStopped = false;
 };
 
+// The length of the audio in seconds (0 when nothing was decoded).
+inline double durationSeconds(const FileReport& r) {
+  return r.samplerate > 0 ? static_cast<double>(r.samplecount) / r.samplerate : 0;
+}
+
 // The report of one open as the window would show it; `magdepth` as the analysis used it.
 FileReport makeReport(const std::string& file, const OpenResult& result, std::int16_t magdepth);
 

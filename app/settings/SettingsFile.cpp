@@ -55,6 +55,8 @@ Settings settingsOf(const HiveData& hive) {
   s.lastpath = text(hive, "lastpath");
   s.showverdict = number(hive, "showverdict");
   s.logfrequency = number(hive, "logfrequency");
+  s.collectionfolder = text(hive, "collectionfolder");
+  s.collectionview = text(hive, "collectionview");
   for (std::size_t i = 0; i < SettingsFile::kRecentFiles; ++i) {
     if (std::string path = text(hive, recentName(i)); !path.empty()) s.recent.push_back(std::move(path));
   }
@@ -71,11 +73,16 @@ void store(HiveData& hive, const Settings& before, const Settings& after) {
   number("cutoffmarker", before.cutoffmarker, after.cutoffmarker);
   number("showverdict", before.showverdict, after.showverdict);
   number("logfrequency", before.logfrequency, after.logfrequency);
-  if (before.lastpath != after.lastpath) hive.set(kKey, "lastpath", RegValue{REG_SZ, after.lastpath});
+  const auto text = [&](std::string_view name, const std::string& was, const std::string& now) {
+    if (was != now) hive.set(kKey, name, RegValue{REG_SZ, now});
+  };
+  text("lastpath", before.lastpath, after.lastpath);
+  text("collectionfolder", before.collectionfolder, after.collectionfolder);
+  text("collectionview", before.collectionview, after.collectionview);
   for (std::size_t i = 0; i < SettingsFile::kRecentFiles; ++i) {
     const std::string was = i < before.recent.size() ? before.recent[i] : std::string();
     const std::string now = i < after.recent.size() ? after.recent[i] : std::string();
-    if (was != now) hive.set(kKey, recentName(i), RegValue{REG_SZ, now});
+    text(recentName(i), was, now);
   }
 }
 

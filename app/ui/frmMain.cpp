@@ -36,7 +36,6 @@
 #include "core/ProgramLayout.h"
 #include "core/Progress.h"
 #include "export/PictureFile.h"
-#include "pipeline/AudioFiles.h"
 #include "pipeline/OpenRoute.h"
 #include "platform/ByteFile.h"
 #include "present/ShownTexts.h"
@@ -48,6 +47,7 @@
 #include "ui/VerdictMarks.h"
 #include "ui/WindowPlacement.h"
 #include "ui/HelpWindow.h"
+#include "ui/collection/CollectionWindow.h"
 #include "ui/frmAbout.h"
 #include "ui/frmError.h"
 #include "ui/frmPrefs.h"
@@ -300,6 +300,8 @@ void frmMain::buildMenus() {
   file->setObjectName("mnuFile");
   mnuOpen_ = addMenuItem(file, "mnuOpen", "Open File");
   mnuOpen_->setShortcut(QKeySequence::Open);
+  mnuOpenFolder_ = addMenuItem(file, "mnuOpenFolder", "Open Folder...");
+  mnuOpenFolder_->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O));
   mnuSave_ = addMenuItem(file, "mnuSave", "Save Spectrogram");
   mnuSave_->setShortcut(QKeySequence::Save);
   mnuSave_->setEnabled(false);
@@ -335,6 +337,7 @@ void frmMain::buildMenus() {
   mnuAbout_ = addMenuItem(help, "mnuAbout", "About Sonavue");
 
   connect(mnuOpen_, &QAction::triggered, this, &frmMain::mnuOpen_Click);
+  connect(mnuOpenFolder_, &QAction::triggered, this, &frmMain::mnuOpenFolder_Click);
   connect(mnuNext_, &QAction::triggered, this, &frmMain::mnuNext_Click);
   connect(recentMenu_, &QMenu::aboutToShow, this, &frmMain::fillRecentMenu);
   connect(mnuExit_, &QAction::triggered, this, &frmMain::mnuExit_Click);
@@ -390,16 +393,53 @@ void frmMain::openRequest(const QStringList& paths) {
   activateWindow();
   QStringList files;
   for (const QString& path : paths) {
-    if (!QFileInfo(path).isDir()) {
+    if (QFileInfo(path).isDir()) {
+      openFolder(path);
+    } else {
       files << path;
-      continue;
     }
-    for (const std::string& file : audioFilesIn(path.toStdString())) files << QString::fromStdString(file);
   }
   openFiles(files);
 }
 
 void frmMain::mnuOpen_Click() { runOpen({}); }
+
+void frmMain::mnuOpenFolder_Click() {
+  QString start = QString::fromStdString(settings_.collectionfolder);
+  if (start.isEmpty() || !QFileInfo(start).isDir()) start = QString::fromStdString(settings_.lastpath);
+  const QString folder = QFileDialog::getExistingDirectory(this, "Open Folder", start);
+  if (!folder.isEmpty()) openFolder(folder);
+}
+
+CollectionWindow* frmMain::collection() const { return collection_; }
+
+void frmMain::openFolder(const QString& folder) {
+  if (closing_) return;
+  if (!collection_) {
+    const QString tool = QString::fromStdString((programLayout().programFolder / "sonavue-cli").string());
+    collection_ = new CollectionWindow(tool, QString::fromStdString(settings_.collectionview), this);
+    connect(collection_, &CollectionWindow::openFileRequested, this, [this](const QString& file) {
+      if (closing_) return;
+      if (isMinimized()) showNormal();
+      raise();
+      activateWindow();
+      openFiles({file});
+    });
+    connect(collection_, &CollectionWindow::folderScanned, this, [this](const QString& scanned) {
+      if (scanned.toStdString() != settings_.collectionfolder) {
+        storeSettings([&](Settings& s) { s.collectionfolder = scanned.toStdString(); });
+      }
+    });
+    connect(collection_, &CollectionWindow::closing, this, [this] {
+      const std::string view = collection_->headerState().toStdString();
+      if (view != settings_.collectionview) storeSettings([&](Settings& s) { s.collectionview = view; });
+    });
+  }
+  collection_->show();
+  collection_->raise();
+  collection_->activateWindow();
+  collection_->scan(folder);
+}
 
 namespace {
 
@@ -590,7 +630,7 @@ void frmMain::dropEvent(QDropEvent* event) {
   raise();
   activateWindow();
   // After the drop has finished: the file manager waits for it, the open may take a while.
-  QMetaObject::invokeMethod(this, [this, files] { openFiles(files); }, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(this, [this, files] { openRequest(files); }, Qt::QueuedConnection);
 }
 
 void frmMain::showReadout(QPoint pixel) {
@@ -714,6 +754,7 @@ void frmMain::closeEvent(QCloseEvent* event) {
   // Closing is never refused; an open under way stops at once.
   closing_ = true;
   cancelled_ = true;
+  if (collection_) collection_->close();
   emit closing();
   event->accept();
 }

@@ -117,6 +117,9 @@ class frmMain : public QMainWindow {
   // audio files below it), or, with none, this window to the front.
   void openRequest(const QStringList& paths);
   QStringList waitingFiles() const { return waiting_; }
+  // A folder in the collection window (opened when it is not), which judges its files.
+  void openFolder(const QString& folder);
+  class CollectionWindow* collection() const;
   // The command line as paths. A path that names something is taken as it
   // is; as designed, the whole text can be one path with spaces, and double
   // quotes are removed from text that names nothing as it stands (a missing
@@ -129,6 +132,7 @@ class frmMain : public QMainWindow {
 
  public slots:
   void mnuOpen_Click();
+  void mnuOpenFolder_Click();
   void mnuNext_Click();
   void mnuExit_Click();
   void mnuCutoff_Click();
@@ -211,7 +215,9 @@ class frmMain : public QMainWindow {
 
   QPointer<frmViewer> viewer_;
   QPointer<class HelpWindow> help_;
+  QPointer<class CollectionWindow> collection_;
   QAction* mnuOpen_ = nullptr;
+  QAction* mnuOpenFolder_ = nullptr;  // added to the design
   QAction* mnuSave_ = nullptr;
   QAction* mnuNext_ = nullptr;
   QAction* mnuExit_ = nullptr;

@@ -30,6 +30,7 @@
 #include "ui/PictureBox.h"
 #include "ui/SpectrogramView.h"
 #include "ui/ViewerScales.h"
+#include "ui/collection/CollectionWindow.h"
 #include "ui/frmViewer.h"
 
 namespace sonavue {
@@ -389,8 +390,11 @@ class WindowFeaturesTest : public test::WindowFixture {
 
     // Nothing to open: the running window comes to the front; no second window, no new socket.
     QCOMPARE(launch({}), 0);
-    // A folder: its audio files go to the window.
-    QCOMPARE(launch({QString::fromStdString(dir_->path().string())}), 0);
+    // A folder: the running window lists it in its collection window; a file in it opens as before.
+    const QString folder = QString::fromStdString(dir_->path().string());
+    QCOMPARE(launch({folder}), 0);
+    QTRY_VERIFY(w->collection() && w->collection()->folder() == folder);
+    QCOMPARE(launch({QString::fromStdString(a)}), 0);
     QTRY_VERIFY(analysed(*w) && shownFile(*w) == "a.wav");
     // A missing file: the window that gets it says so, naming it.
     QString reported;

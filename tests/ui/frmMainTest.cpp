@@ -118,8 +118,8 @@ class frmMainTest : public test::WindowFixture {
         if (item->isVisible()) captions << (item->isSeparator() ? "-" : item->text());
       }
     }
-    // The project has no web page: "Sonavue Website" is left out.
-    QCOMPARE(captions, QStringList({"File", "Open File", "Save Spectrogram", "Next File", "Recent Files", "-", "Exit", "Options",
+    // The project has no web page: "Sonavue Website" is left out; "Open Folder..." is added.
+    QCOMPARE(captions, QStringList({"File", "Open File", "Open Folder...", "Save Spectrogram", "Next File", "Recent Files", "-", "Exit", "Options",
                                     "Show Frequency Cutoff", "Show verdict", "-", "Preferences", "Help", "Sonavue Help",
                                     "-", "About Sonavue"}));
     QVERIFY(action(*w, "mnuOpen")->isEnabled());

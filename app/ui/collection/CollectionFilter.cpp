@@ -1,0 +1,39 @@
+#include "ui/collection/CollectionFilter.h"
+
+#include "ui/collection/CollectionModel.h"
+
+namespace sonavue {
+
+CollectionFilter::CollectionFilter(QObject* parent) : QSortFilterProxyModel(parent) {
+  setSortRole(CollectionModel::kSortRole);
+  // Rows that arrive during a scan take their place in the order shown.
+  setDynamicSortFilter(true);
+}
+
+void CollectionFilter::setText(const QString& text) {
+  text_ = text.trimmed();
+  invalidateFilter();
+}
+
+void CollectionFilter::setRowClass(const QString& kind) {
+  class_ = kind;
+  invalidateFilter();
+}
+
+bool CollectionFilter::filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const {
+  const QAbstractItemModel& model = *sourceModel();
+  if (!class_.isEmpty() &&
+      model.index(sourceRow, 0, sourceParent).data(CollectionModel::kClassRole).toString() != class_) {
+    return false;
+  }
+  if (text_.isEmpty()) return true;
+  for (const int column : {CollectionModel::File, CollectionModel::Folder, CollectionModel::VerdictColumn,
+                           CollectionModel::Source}) {
+    if (model.index(sourceRow, column, sourceParent).data().toString().contains(text_, Qt::CaseInsensitive)) {
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace sonavue

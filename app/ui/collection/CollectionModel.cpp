@@ -1,0 +1,121 @@
+#include "ui/collection/CollectionModel.h"
+
+#include <QFileInfo>
+
+#include <cmath>
+
+namespace sonavue {
+namespace {
+
+QString qtext(const std::string& text) { return QString::fromStdString(text); }
+
+QString rateAndBits(const FileReport& r) {
+  if (r.samplerate <= 0) return {};
+  QString rate = QString::number(r.samplerate / 1000.0, 'f', r.samplerate % 1000 == 0 ? 0 : 1) + " kHz";
+  return r.bitspersample > 0 ? rate + QString(", %1-bit").arg(r.bitspersample) : rate;
+}
+
+// "4:05"; short samples in tenths of a second ("0.4 s"), which minutes would show as nothing.
+QString minutesAndSeconds(double seconds) {
+  if (seconds < 9.95) return QString::number(seconds, 'f', 1) + " s";
+  const auto whole = static_cast<long long>(std::llround(seconds));
+  return QString("%1:%2").arg(whole / 60).arg(whole % 60, 2, 10, QChar('0'));
+}
+
+bool judged(const FileReport& r) { return r.verdict.has_value() && !r.error; }
+
+}  // namespace
+
+QString rowClass(const FileReport& report) {
+  if (report.error) return "failed";
+  return report.verdict ? qtext(verdictName(report.verdict->kind)) : QString();
+}
+
+int CollectionModel::rowCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : static_cast<int>(rows_.size());
+}
+
+int CollectionModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : kColumns; }
+
+QVariant CollectionModel::headerData(int section, Qt::Orientation orientation, int role) const {
+  if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
+  static const char* const names[kColumns] = {"File",    "Folder",     "Format", "Rate",  "Duration",
+                                              "Verdict", "Confidence", "Cutoff", "Source"};
+  return section >= 0 && section < kColumns ? QString(names[section]) : QVariant();
+}
+
+QVariant CollectionModel::data(const QModelIndex& index, int role) const {
+  if (!index.isValid() || index.row() >= rowCount()) return {};
+  const FileReport& r = report(index.row());
+  switch (role) {
+    case Qt::DisplayRole: return shown(r, index.column());
+    case kSortRole: return sortValue(r, index.column());
+    case kClassRole: return rowClass(r);
+    case Qt::TextAlignmentRole: {
+      const bool number = index.column() == Duration || index.column() == Confidence || index.column() == Cutoff;
+      return QVariant::fromValue(Qt::AlignVCenter | (number ? Qt::AlignRight : Qt::AlignLeft));
+    }
+    case Qt::ToolTipRole:
+      if (index.column() == File || index.column() == Folder) return qtext(r.file);
+      if (r.error) return qtext(r.error->title + ": " + r.error->message);
+      if (r.verdict) {
+        QStringList lines{qtext(verdictHeadline(*r.verdict))};
+        for (const std::string& reason : r.verdict->reasons) lines << qtext(reason);
+        return lines.join('\n');
+      }
+      return {};
+    default: return {};
+  }
+}
+
+QVariant CollectionModel::shown(const FileReport& r, int column) const {
+  const QFileInfo path(qtext(r.file));
+  switch (column) {
+    case File: return path.fileName();
+    case Folder: return path.path();
+    case Format: return path.suffix().toUpper();
+    case RateBits: return rateAndBits(r);
+    case Duration: return r.samplerate > 0 ? minutesAndSeconds(durationSeconds(r)) : QString();
+    case VerdictColumn: return rowClass(r);
+    case Confidence: return judged(r) ? QString("%1%").arg(std::lround(r.verdict->confidence * 100)) : QString();
+    case Cutoff:
+      return judged(r) && r.verdict->cutoffHz > 0 ? QString::number(r.verdict->cutoffHz / 1000, 'f', 1) + " kHz"
+                                                  : QString();
+    case Source:
+      if (r.error) return qtext(r.error->message);
+      return judged(r) ? qtext(r.verdict->source) : QString();
+    default: return {};
+  }
+}
+
+QVariant CollectionModel::sortValue(const FileReport& r, int column) const {
+  switch (column) {
+    case RateBits: return static_cast<qlonglong>(r.samplerate) * 1000 + r.bitspersample;
+    case Duration: return durationSeconds(r);
+    case Confidence: return judged(r) ? r.verdict->confidence : -1.0;
+    case Cutoff: return judged(r) ? r.verdict->cutoffHz : -1.0;
+    default: return shown(r, column).toString().toLower();
+  }
+}
+
+void CollectionModel::upsert(FileReport report) {
+  if (const auto found = rowOf_.find(report.file); found != rowOf_.end()) {
+    rows_[static_cast<std::size_t>(found->second)] = std::move(report);
+    emit dataChanged(index(found->second, 0), index(found->second, kColumns - 1));
+    return;
+  }
+  const int row = rowCount();
+  beginInsertRows({}, row, row);
+  rowOf_.emplace(report.file, row);
+  rows_.push_back(std::move(report));
+  endInsertRows();
+}
+
+void CollectionModel::clear() {
+  beginResetModel();
+  rows_.clear();
+  rowOf_.clear();
+  endResetModel();
+}
+
+}  // namespace sonavue

@@ -1,0 +1,46 @@
+#pragma once
+// The collection window's rows: one file's report each, found again by its
+// path, in the columns a collector sorts and filters by.
+#include <QAbstractTableModel>
+
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "report/FileReport.h"
+
+namespace sonavue {
+
+class CollectionModel final : public QAbstractTableModel {
+  Q_OBJECT
+ public:
+  enum Column { File, Folder, Format, RateBits, Duration, VerdictColumn, Confidence, Cutoff, Source, kColumns };
+  // What a column sorts by: numbers as numbers, texts as they read.
+  static constexpr int kSortRole = Qt::UserRole;
+  // The row's class for the filter: the verdict's name, "failed", or "" (not judged).
+  static constexpr int kClassRole = Qt::UserRole + 1;
+
+  using QAbstractTableModel::QAbstractTableModel;
+
+  int rowCount(const QModelIndex& parent = {}) const override;
+  int columnCount(const QModelIndex& parent = {}) const override;
+  QVariant data(const QModelIndex& index, int role) const override;
+  QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+  // A file's report: a new row, or the row of that file brought up to date.
+  void upsert(FileReport report);
+  void clear();
+  const FileReport& report(int row) const { return rows_[static_cast<std::size_t>(row)]; }
+
+ private:
+  QVariant shown(const FileReport& r, int column) const;
+  QVariant sortValue(const FileReport& r, int column) const;
+
+  std::vector<FileReport> rows_;
+  std::unordered_map<std::string, int> rowOf_;
+};
+
+// "lossy", "failed", ... as the class filter knows a row.
+QString rowClass(const FileReport& report);
+
+}  // namespace sonavue

@@ -1,0 +1,276 @@
+#include "ui/collection/CollectionWindow.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeySequence>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QShortcut>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include <sstream>
+
+#include "platform/AtomicFile.h"
+#include "report/ReportFormatter.h"
+#include "ui/collection/CollectionFilter.h"
+#include "ui/collection/CollectionModel.h"
+#include "ui/collection/CollectionScan.h"
+
+namespace sonavue {
+namespace {
+
+// The class filter's choices: what each shows, and the class it keeps.
+struct ClassChoice {
+  const char* caption;
+  const char* kind;
+};
+constexpr ClassChoice kClassChoices[] = {{"All files", ""},          {"Lossy", "lossy"},
+                                         {"Upsampled", "upsampled"}, {"Inconclusive", "inconclusive"},
+                                         {"Lossless", "lossless"},   {"Failed", "failed"}};
+
+QPushButton* button(QWidget* parent, const char* name, const QString& caption) {
+  auto* b = new QPushButton(caption, parent);
+  b->setObjectName(name);
+  b->setAutoDefault(false);
+  return b;
+}
+
+}  // namespace
+
+CollectionWindow::CollectionWindow(QString tool, const QString& view, QWidget* parent)
+    : QWidget(parent, Qt::Window),
+      model_(new CollectionModel(this)),
+      filter_(new CollectionFilter(this)),
+      scan_(new CollectionScan(std::move(tool), this)) {
+  setObjectName("frmCollection");
+  setWindowTitle("Sonavue Collection");
+  setAttribute(Qt::WA_DeleteOnClose);
+  filter_->setSourceModel(model_);
+  buildLayout();
+  placeColumns();
+  if (!view.isEmpty()) table_->horizontalHeader()->restoreState(QByteArray::fromBase64(view.toLatin1()));
+  table_->setSortingEnabled(true);
+
+  connect(scan_, &CollectionScan::reportArrived, this, [this](const FileReport& report) {
+    model_->upsert(report);
+    showProgress();
+  });
+  connect(scan_, &CollectionScan::finished, this, &CollectionWindow::scanEnded);
+  showProgress();
+}
+
+void CollectionWindow::buildLayout() {
+  openButton_ = button(this, "cmdOpenFolder", "&Open Folder...");
+  scanButton_ = button(this, "cmdScan", "Scan &Again");
+  exportButton_ = button(this, "cmdExport", "&Export CSV...");
+  // The one button reads "Stop" while a scan runs: wide enough for both.
+  scanButton_->setMinimumWidth(std::max(scanButton_->sizeHint().width(), QPushButton("&Stop").sizeHint().width()));
+
+  filterText_ = new QLineEdit(this);
+  filterText_->setObjectName("txtFilter");
+  filterText_->setClearButtonEnabled(true);
+  filterText_->setPlaceholderText("name, folder, verdict or source");
+  filterText_->setMinimumWidth(filterText_->fontMetrics().horizontalAdvance(filterText_->placeholderText()) + 40);
+  auto* filterLabel = new QLabel("&Filter:", this);
+  filterLabel->setObjectName("lblFilter");
+  filterLabel->setBuddy(filterText_);
+
+  classChoice_ = new QComboBox(this);
+  classChoice_->setObjectName("cboClass");
+  for (const ClassChoice& choice : kClassChoices) classChoice_->addItem(choice.caption, QString(choice.kind));
+  auto* classLabel = new QLabel("S&how:", this);
+  classLabel->setObjectName("lblClass");
+  classLabel->setBuddy(classChoice_);
+
+  table_ = new QTableView(this);
+  table_->setObjectName("lstFiles");
+  table_->setModel(filter_);
+  table_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  table_->setSelectionMode(QAbstractItemView::SingleSelection);
+  table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  table_->setAlternatingRowColors(true);
+  table_->setWordWrap(false);
+  table_->setTextElideMode(Qt::ElideMiddle);
+  table_->verticalHeader()->hide();
+  table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().height() + 6);
+  table_->horizontalHeader()->setSectionsMovable(true);
+  table_->horizontalHeader()->setStretchLastSection(true);
+  // Rows stay in the order they come until a column is chosen.
+  table_->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+
+  progressText_ = new QLabel(this);
+  progressText_->setObjectName("lblProgress");
+  progressBar_ = new QProgressBar(this);
+  progressBar_->setObjectName("prgScan");
+  progressBar_->setTextVisible(false);
+  progressBar_->setMaximumWidth(progressBar_->fontMetrics().horizontalAdvance('0') * 30);
+
+  auto* tools = new QHBoxLayout;
+  tools->addWidget(openButton_);
+  tools->addWidget(scanButton_);
+  tools->addWidget(exportButton_);
+  tools->addStretch(1);
+  tools->addWidget(filterLabel);
+  tools->addWidget(filterText_, 2);
+  tools->addWidget(classLabel);
+  tools->addWidget(classChoice_);
+  auto* status = new QHBoxLayout;
+  status->addWidget(progressText_, 1);
+  status->addWidget(progressBar_, 1);
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(tools);
+  layout->addWidget(table_, 1);
+  layout->addLayout(status);
+
+  connect(openButton_, &QPushButton::clicked, this, &CollectionWindow::chooseFolder);
+  connect(scanButton_, &QPushButton::clicked, this, &CollectionWindow::scanAgainOrStop);
+  connect(exportButton_, &QPushButton::clicked, this, &CollectionWindow::askExport);
+  connect(filterText_, &QLineEdit::textChanged, this, [this](const QString& text) {
+    filter_->setText(text);
+    showProgress();
+  });
+  connect(classChoice_, &QComboBox::currentIndexChanged, this, [this] {
+    filter_->setRowClass(classChoice_->currentData().toString());
+    showProgress();
+  });
+  connect(table_, &QTableView::activated, this, &CollectionWindow::openRow);
+
+  const auto key = [this](const QKeySequence& sequence, auto action) {
+    auto* shortcut = new QShortcut(sequence, this);
+    connect(shortcut, &QShortcut::activated, this, action);
+  };
+  key(QKeySequence::Find, [this] {
+    filterText_->setFocus();
+    filterText_->selectAll();
+  });
+  key(QKeySequence::Open, [this] { chooseFolder(); });
+  key(QKeySequence(Qt::CTRL | Qt::Key_E), [this] { askExport(); });
+  key(QKeySequence::Refresh, [this] {
+    if (!scanning()) scanAgainOrStop();
+  });
+  key(QKeySequence(Qt::Key_Escape), [this] {
+    if (scanning()) scanAgainOrStop();
+  });
+}
+
+void CollectionWindow::placeColumns() {
+  const QFontMetrics metrics = table_->fontMetrics();
+  const auto width = [&](const char* sample) { return metrics.horizontalAdvance(sample) + 24; };
+  const int widths[CollectionModel::kColumns] = {
+      width("01 - A rather long track title.flac"), width("/home/someone/Music/Artist/Album"), width("Format"),
+      width("44.1 kHz, 16-bit"), width("Duration"), width("inconclusive"), width("Confidence"), width("20.5 kHz"),
+      width("MP3 256-320 kbps or VBR V0")};
+  for (int column = 0; column < CollectionModel::kColumns; ++column) table_->setColumnWidth(column, widths[column]);
+  // Wide enough for every column where the screen allows it.
+  int total = 0;
+  for (const int w : widths) total += w;
+  QSize size(total + 40, metrics.height() * 44);
+  if (const QScreen* screen = this->screen()) size = size.boundedTo(screen->availableGeometry().size() * 9 / 10);
+  resize(size.expandedTo(minimumSizeHint()));
+}
+
+bool CollectionWindow::scanning() const { return scan_->running(); }
+
+void CollectionWindow::scan(const QString& folder) {
+  const QString path = QFileInfo(folder).absoluteFilePath();
+  if (path != folder_) model_->clear();
+  folder_ = path;
+  setWindowTitle("Sonavue Collection - " + QDir::toNativeSeparators(folder_));
+  emit folderScanned(folder_);
+  scan_->start({folder_});
+  showProgress();
+}
+
+void CollectionWindow::chooseFolder() {
+  const QString chosen = QFileDialog::getExistingDirectory(this, "Open Folder", folder_);
+  if (!chosen.isEmpty()) scan(chosen);
+}
+
+void CollectionWindow::scanAgainOrStop() {
+  if (scanning()) {
+    scan_->stop();
+  } else if (!folder_.isEmpty()) {
+    scan(folder_);
+  }
+}
+
+void CollectionWindow::openRow(const QModelIndex& index) {
+  if (!index.isValid()) return;
+  emit openFileRequested(QString::fromStdString(model_->report(filter_->mapToSource(index).row()).file));
+}
+
+void CollectionWindow::showProgress() {
+  const bool running = scanning();
+  scanButton_->setText(running ? "&Stop" : "Scan &Again");
+  scanButton_->setEnabled(running || !folder_.isEmpty());
+  exportButton_->setEnabled(filter_->rowCount() > 0);
+  progressBar_->setVisible(running);
+  if (running) {
+    progressBar_->setRange(0, std::max(1, scan_->total()));
+    progressBar_->setValue(scan_->done());
+    progressText_->setText(QString("Scanning: %1 of %2 files").arg(scan_->done()).arg(scan_->total()));
+  } else if (folder_.isEmpty()) {
+    progressText_->setText("Open a folder to judge its audio files.");
+  }
+  if (filter_->rowCount() != model_->rowCount()) {
+    progressText_->setToolTip(QString("%1 of %2 files shown").arg(filter_->rowCount()).arg(model_->rowCount()));
+  } else {
+    progressText_->setToolTip({});
+  }
+}
+
+void CollectionWindow::scanEnded(const QString& summary, const QStringList& notices, bool stopped) {
+  showProgress();
+  if (stopped) {
+    progressText_->setText(QString("Stopped after %1 of %2 files; Scan Again goes on from there")
+                               .arg(scan_->done())
+                               .arg(scan_->total()));
+  } else {
+    progressText_->setText(summary.isEmpty() ? QString("%1 files").arg(model_->rowCount()) : summary);
+  }
+  if (!notices.isEmpty()) QMessageBox::warning(this, "Results store", notices.join('\n'));
+}
+
+QString CollectionWindow::exportCsv(const QString& path) const {
+  std::ostringstream csv;
+  CsvReportFormatter formatter;
+  formatter.begin(csv);
+  for (int row = 0; row < filter_->rowCount(); ++row) {
+    formatter.write(csv, model_->report(filter_->mapToSource(filter_->index(row, 0)).row()));
+  }
+  if (const std::error_code ec = writeFileAtomically(path.toStdString(), csv.str())) {
+    return QString("Could not write %1: %2").arg(QDir::toNativeSeparators(path), QString::fromStdString(ec.message()));
+  }
+  return {};
+}
+
+void CollectionWindow::askExport() {
+  if (filter_->rowCount() == 0) return;
+  const QString suggested = QDir(folder_).filePath(QFileInfo(folder_).fileName() + ".csv");
+  QString path = QFileDialog::getSaveFileName(this, "Export CSV", suggested, "CSV files (*.csv)");
+  if (path.isEmpty()) return;
+  if (QFileInfo(path).suffix().isEmpty()) path += ".csv";
+  if (const QString problem = exportCsv(path); !problem.isEmpty()) QMessageBox::warning(this, "Export CSV", problem);
+}
+
+QString CollectionWindow::headerState() const {
+  return QString::fromLatin1(table_->horizontalHeader()->saveState().toBase64());
+}
+
+void CollectionWindow::closeEvent(QCloseEvent* event) {
+  scan_->stop();
+  emit closing();
+  event->accept();
+}
+
+}  // namespace sonavue

@@ -1,0 +1,79 @@
+#pragma once
+// The collection window: a folder's files in a table of verdicts that fills
+// in while the command-line tool judges them, sorted by any column, filtered
+// by text and by class; a row opens in the main window, the rows shown export
+// as the tool's CSV. The results store keeps what was judged, so a scan
+// stopped or done before goes on from where it was.
+#include <QWidget>
+
+#include <string>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QTableView;
+
+namespace sonavue {
+
+class CollectionFilter;
+class CollectionModel;
+class CollectionScan;
+
+class CollectionWindow final : public QWidget {
+  Q_OBJECT
+ public:
+  // `tool`: the command-line tool that judges the files; `view`: the table's
+  // columns and sorting as headerState() gave them (empty: as designed).
+  CollectionWindow(QString tool, const QString& view, QWidget* parent = nullptr);
+
+  // Lists the audio files below `folder` and judges those the store does not know.
+  void scan(const QString& folder);
+  QString folder() const { return folder_; }
+  bool scanning() const;
+  // Writes the rows shown, in the order shown, as the command-line tool's CSV;
+  // an empty text, or what went wrong.
+  QString exportCsv(const QString& path) const;
+  // The columns' order, widths and the sorting, for the settings (base64).
+  QString headerState() const;
+
+  CollectionModel& model() { return *model_; }
+  CollectionFilter& filter() { return *filter_; }
+  QTableView& table() { return *table_; }
+
+ signals:
+  void openFileRequested(const QString& path);
+  // A folder scanned, for the settings to remember.
+  void folderScanned(const QString& folder);
+  void closing();
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void buildLayout();
+  void placeColumns();
+  void chooseFolder();
+  void scanAgainOrStop();
+  void askExport();
+  void openRow(const class QModelIndex& index);
+  void showProgress();
+  void scanEnded(const QString& summary, const QStringList& notices, bool stopped);
+
+  CollectionModel* model_;
+  CollectionFilter* filter_;
+  CollectionScan* scan_;
+  QString folder_;
+
+  QPushButton* openButton_ = nullptr;
+  QPushButton* scanButton_ = nullptr;
+  QPushButton* exportButton_ = nullptr;
+  QLineEdit* filterText_ = nullptr;
+  QComboBox* classChoice_ = nullptr;
+  QTableView* table_ = nullptr;
+  QLabel* progressText_ = nullptr;
+  QProgressBar* progressBar_ = nullptr;
+};
+
+}  // namespace sonavue

@@ -1,0 +1,159 @@
+// The collection window: its model sorts by values and keeps one row per
+// file; a real scan (the command-line tool and its results store) fills the
+// table, filters, opens a row in the main window, exports the tool's CSV,
+// resumes after a stop and remembers its columns.
+#include <QComboBox>
+#include <QFile>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QProcess>
+#include <QTableView>
+
+#include <filesystem>
+#include <string>
+
+#include "TextFits.h"
+#include "core/ProgramLayout.h"
+#include "WindowFixture.h"
+#include "ui/collection/CollectionFilter.h"
+#include "ui/collection/CollectionModel.h"
+#include "ui/collection/CollectionWindow.h"
+
+namespace sonavue {
+
+class CollectionWindowTest : public test::WindowFixture {
+  Q_OBJECT
+
+  static FileReport judged(const std::string& file, VerdictClass kind, double seconds, double confidence) {
+    FileReport r;
+    r.file = file;
+    r.ok = r.analysed = true;
+    r.samplerate = 44100;
+    r.samplecount = static_cast<std::int64_t>(seconds * 44100);
+    r.verdict = Verdict{};
+    r.verdict->kind = kind;
+    r.verdict->confidence = confidence;
+    return r;
+  }
+
+  // The rows shown, by the File column.
+  static QStringList shown(const QAbstractItemModel& model) {
+    QStringList files;
+    for (int row = 0; row < model.rowCount(); ++row) files << model.index(row, CollectionModel::File).data().toString();
+    return files;
+  }
+
+  // `seconds` of a sine (`hz`) or of white noise (hz 0) as a 16-bit WAV, made by sox.
+  QString made(const QString& name, int hz, int seconds = 4) {
+    const QString path = QString::fromStdString((*dir_ / "music" / name.toStdString()).string());
+    std::filesystem::create_directories(*dir_ / "music");
+    const QStringList tone = hz > 0 ? QStringList{"sine", QString::number(hz)} : QStringList{"whitenoise"};
+    QStringList arguments{"-R", "-n", "-r", "44100", "-c", "2", "-b", "16", path, "synth", QString::number(seconds)};
+    arguments << tone << "vol" << "0.5";
+    [&] { QCOMPARE(QProcess::execute("sox", arguments), 0); }();
+    return path;
+  }
+
+  static QString toolCsv(const QString& file) {
+    QProcess tool;
+    tool.start(QString::fromStdString((programLayout().programFolder / "sonavue-cli").string()),
+               {"--verdict", "--format", "csv", file});
+    tool.waitForFinished(60000);
+    return QString::fromUtf8(tool.readAllStandardOutput());
+  }
+
+ private slots:
+  void init() { makeSettings(); }
+
+  void theModelKeepsOneRowPerFileSortsByValueAndFilters() {
+    CollectionModel model;
+    CollectionFilter filter;
+    filter.setSourceModel(&model);
+    model.upsert(judged("/m/a/long.flac", VerdictClass::Lossless, 100, 1));
+    model.upsert(judged("/m/b/short.mp3", VerdictClass::Lossy, 5, 0.9));
+    FileReport broken;
+    broken.file = "/m/b/broken.mp3";
+    broken.error = Failure{"Failed to read metadata", "Could not sync to first header", 0};
+    model.upsert(broken);
+    // Judged again: the row is replaced, not added.
+    model.upsert(judged("/m/b/short.mp3", VerdictClass::Lossy, 5, 0.95));
+    QCOMPARE(model.rowCount(), 3);
+    QCOMPARE(model.index(1, CollectionModel::Confidence).data().toString(), QString("95%"));
+    QCOMPARE(model.index(2, CollectionModel::VerdictColumn).data().toString(), QString("failed"));
+
+    // Durations sort as numbers ("5.0 s" before "1:40"), descending too.
+    filter.sort(CollectionModel::Duration, Qt::AscendingOrder);
+    QCOMPARE(shown(filter), QStringList({"broken.mp3", "short.mp3", "long.flac"}));
+    filter.sort(CollectionModel::Duration, Qt::DescendingOrder);
+    QCOMPARE(shown(filter).first(), QString("long.flac"));
+
+    filter.setRowClass("lossy");
+    QCOMPARE(shown(filter), QStringList({"short.mp3"}));
+    filter.setRowClass("failed");
+    QCOMPARE(shown(filter), QStringList({"broken.mp3"}));
+    filter.setRowClass({});
+    filter.setText("/M/A");  // folders match too, whatever the case
+    QCOMPARE(shown(filter), QStringList({"long.flac"}));
+    filter.setText("sync");  // and a failure's reason
+    QCOMPARE(shown(filter), QStringList({"broken.mp3"}));
+  }
+
+  void aScanFillsTheTableOpensARowExportsAndIsRemembered() {
+    const QString noise = made("noise.wav", 0);
+    made("tone.wav", 1000);
+    const QString lowpass = QString::fromStdString((*dir_ / "music" / "lowpass.wav").string());
+    QVERIFY(QFile::copy(QString::fromStdString(sample()), lowpass));
+    QFile garbage(QString::fromStdString((*dir_ / "music" / "garbage.mp3").string()));
+    QVERIFY(garbage.open(QIODevice::WriteOnly) && garbage.write("not audio at all") > 0);
+    garbage.close();
+    const QString folder = QString::fromStdString((*dir_ / "music").string());
+
+    auto w = makeWindow();
+    w->openFolder(folder);
+    CollectionWindow* collection = w->collection();
+    QVERIFY(collection && collection->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(!collection->scanning() && collection->model().rowCount() == 4, 60000);
+    QVERIFY2(test::cutTexts(*collection).isEmpty(), qPrintable(test::cutTexts(*collection).join('\n')));
+
+    // The class filter: only the lowpassed sample is lossy; the export is the tool's CSV of the rows shown.
+    auto* classes = collection->findChild<QComboBox*>("cboClass");
+    classes->setCurrentIndex(classes->findData("lossy"));
+    QCOMPARE(shown(collection->filter()), QStringList({"lowpass.wav"}));
+    const QString csv = QString::fromStdString((*dir_ / "lossy.csv").string());
+    QCOMPARE(collection->exportCsv(csv), QString());
+    QFile exported(csv);
+    QVERIFY(exported.open(QIODevice::ReadOnly));
+    QCOMPARE(QString::fromUtf8(exported.readAll()), toolCsv(lowpass));
+
+    // Enter on a row opens it in the main window.
+    classes->setCurrentIndex(0);
+    collection->findChild<QLineEdit*>("txtFilter")->setText("noise");
+    QTableView& table = collection->table();
+    table.setFocus();
+    table.setCurrentIndex(collection->filter().index(0, 0));
+    QTest::keyClick(&table, Qt::Key_Return);
+    QTRY_VERIFY_WITH_TIMEOUT(analysed(*w) && w->shown(), 20000);
+    QCOMPARE(w->findChild<QLabel*>("Label16")->text(), QString("noise.wav"));
+
+    // Stopped at once and scanned again: every file comes back, from the store or judged anew.
+    table.sortByColumn(CollectionModel::VerdictColumn, Qt::DescendingOrder);
+    collection->model().clear();
+    collection->scan(folder);
+    QTest::keyClick(collection, Qt::Key_Escape);
+    QTRY_VERIFY_WITH_TIMEOUT(!collection->scanning(), 20000);
+    collection->scan(folder);
+    QTRY_VERIFY_WITH_TIMEOUT(!collection->scanning() && collection->model().rowCount() == 4, 60000);
+
+    // Closed: the folder and the sorting are remembered, and a new window sorts as this one did.
+    collection->close();
+    QCOMPARE(QString::fromStdString(stored().collectionfolder), folder);
+    QVERIFY(!stored().collectionview.empty());
+    CollectionWindow again(QString(), QString::fromStdString(stored().collectionview));
+    QCOMPARE(again.table().horizontalHeader()->sortIndicatorSection(), int(CollectionModel::VerdictColumn));
+  }
+};
+
+}  // namespace sonavue
+
+QTEST_MAIN(sonavue::CollectionWindowTest)
+#include "CollectionWindowTest.moc"
