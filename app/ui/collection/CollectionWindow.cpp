@@ -169,7 +169,7 @@ void CollectionWindow::placeColumns() {
   const int widths[CollectionModel::kColumns] = {
       width("01 - A rather long track title.flac"), width("/home/someone/Music/Artist/Album"), width("Format"),
       width("44.1 kHz, 16-bit"), width("Duration"), width("inconclusive"), width("Confidence"), width("20.5 kHz"),
-      width("MP3 256-320 kbps or VBR V0")};
+      width("an MP3 around 96-112 kbps, or AAC/Vorbis at a similar rate")};
   for (int column = 0; column < CollectionModel::kColumns; ++column) table_->setColumnWidth(column, widths[column]);
   // Wide enough for every column where the screen allows it.
   int total = 0;
@@ -185,6 +185,7 @@ void CollectionWindow::scan(const QString& folder) {
   const QString path = QFileInfo(folder).absoluteFilePath();
   if (path != folder_) model_->clear();
   folder_ = path;
+  outcome_.clear();
   setWindowTitle("Sonavue Collection - " + QDir::toNativeSeparators(folder_));
   emit folderScanned(folder_);
   scan_->start({folder_});
@@ -215,29 +216,27 @@ void CollectionWindow::showProgress() {
   scanButton_->setEnabled(running || !folder_.isEmpty());
   exportButton_->setEnabled(filter_->rowCount() > 0);
   progressBar_->setVisible(running);
+  QString text = outcome_;
   if (running) {
     progressBar_->setRange(0, std::max(1, scan_->total()));
     progressBar_->setValue(scan_->done());
-    progressText_->setText(QString("Scanning: %1 of %2 files").arg(scan_->done()).arg(scan_->total()));
+    text = QString("Scanning: %1 of %2 files").arg(scan_->done()).arg(scan_->total());
   } else if (folder_.isEmpty()) {
-    progressText_->setText("Open a folder to judge its audio files.");
+    text = "Open a folder to judge its audio files.";
   }
-  if (filter_->rowCount() != model_->rowCount()) {
-    progressText_->setToolTip(QString("%1 of %2 files shown").arg(filter_->rowCount()).arg(model_->rowCount()));
-  } else {
-    progressText_->setToolTip({});
-  }
+  if (filter_->rowCount() != model_->rowCount()) text += QString(" (%1 shown)").arg(filter_->rowCount());
+  progressText_->setText(text);
 }
 
 void CollectionWindow::scanEnded(const QString& summary, const QStringList& notices, bool stopped) {
-  showProgress();
   if (stopped) {
-    progressText_->setText(QString("Stopped after %1 of %2 files; Scan Again goes on from there")
-                               .arg(scan_->done())
-                               .arg(scan_->total()));
+    outcome_ = QString("Stopped after %1 of %2 files; Scan Again goes on from there")
+                   .arg(scan_->done())
+                   .arg(scan_->total());
   } else {
-    progressText_->setText(summary.isEmpty() ? QString("%1 files").arg(model_->rowCount()) : summary);
+    outcome_ = summary.isEmpty() ? QString("%1 files").arg(model_->rowCount()) : summary;
   }
+  showProgress();
   if (!notices.isEmpty()) QMessageBox::warning(this, "Results store", notices.join('\n'));
 }
 

@@ -65,6 +65,7 @@ class CollectionWindow final : public QWidget {
   CollectionFilter* filter_;
   CollectionScan* scan_;
   QString folder_;
+  QString outcome_;  // how the last scan ended
 
   QPushButton* openButton_ = nullptr;
   QPushButton* scanButton_ = nullptr;
