@@ -391,6 +391,10 @@ QStringList frmMain::launchPaths(const QStringList& arguments) {
 void frmMain::openRequest(const QStringList& paths) {
   raise();
   activateWindow();
+  openPaths(paths);
+}
+
+void frmMain::openPaths(const QStringList& paths) {
   QStringList files;
   for (const QString& path : paths) {
     if (QFileInfo(path).isDir()) {
@@ -630,7 +634,7 @@ void frmMain::dropEvent(QDropEvent* event) {
   raise();
   activateWindow();
   // After the drop has finished: the file manager waits for it, the open may take a while.
-  QMetaObject::invokeMethod(this, [this, files] { openRequest(files); }, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(this, [this, files] { openPaths(files); }, Qt::QueuedConnection);
 }
 
 void frmMain::showReadout(QPoint pixel) {
@@ -741,7 +745,7 @@ void frmMain::Picture1_DblClick() {
   if (!viewer_) {
     viewer_ = new frmViewer();
     viewer_->setLogFrequency(settings_.logfrequency == 1);
-    connect(viewer_, &frmViewer::filesDropped, this, &frmMain::openFiles);
+    connect(viewer_, &frmViewer::filesDropped, this, &frmMain::openPaths);
     connect(viewer_, &frmViewer::logFrequencyChosen, this, [this](bool logarithmic) {
       storeSettings([logarithmic](Settings& s) { s.logfrequency = logarithmic ? 1 : 0; });
     });

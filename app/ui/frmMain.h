@@ -116,6 +116,8 @@ class frmMain : public QMainWindow {
   // What a launch asks for: its files and folders (a folder stands for the
   // audio files below it), or, with none, this window to the front.
   void openRequest(const QStringList& paths);
+  // Files and folders dropped or asked for: the files open here, each folder in the collection window.
+  void openPaths(const QStringList& paths);
   QStringList waitingFiles() const { return waiting_; }
   // A folder in the collection window (opened when it is not), which judges its files.
   void openFolder(const QString& folder);
