@@ -93,7 +93,11 @@ void refreshDesktopDatabase(const std::filesystem::path& applications) {
 // ".mp3", ".ape", ... from the table of formats.
 std::vector<std::string> supportedExtensions() {
   std::vector<std::string> out;
-  for (const AudioFormat& format : kAudioFormats) out.push_back("." + std::string(format.extension));
+  for (const AudioFormat& format : kAudioFormats) {
+    // Appended, not `"." + string`: GCC 12 at -O3 takes that for an overlapping copy (-Wrestrict).
+    std::string extension(1, '.');
+    out.push_back(extension.append(format.extension));
+  }
   return out;
 }
 
