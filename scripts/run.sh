@@ -5,7 +5,15 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/bootstrap.sh
-scripts/build.sh release >/dev/null
+# The build's own output only when it fails: then its end says why.
+log=$(mktemp)
+if ! scripts/build.sh release > "$log" 2>&1; then
+  tail -n 40 "$log" >&2
+  rm -f "$log"
+  echo "run.sh: the build failed (its last lines are above)" >&2
+  exit 1
+fi
+rm -f "$log"
 
 files=("$@")
 [ ${#files[@]} -gt 0 ] || files=(samples/lowpass-16k.wav)
