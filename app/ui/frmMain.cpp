@@ -491,7 +491,6 @@ void frmMain::runOpen(std::string path) {
   cancelled_ = false;
   statusPanel_->setFileName(QFileInfo(QString::fromStdString(path)).fileName());
   storeSettings([&](Settings& s) { s.lastpath = folderOf(path); });
-  settings_.lastpath = folderOf(path);
   clearvals();
   yield();
 

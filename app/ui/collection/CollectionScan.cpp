@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QSignalBlocker>
 #include <QTimer>
 
 #include <string>
@@ -35,10 +36,10 @@ CollectionScan::~CollectionScan() {
 
 void CollectionScan::start(const QStringList& folders) {
   if (running()) {
-    disconnect(&process_, &QProcess::finished, this, &CollectionScan::ended);
+    // The scan it replaces ends unheard.
+    const QSignalBlocker quiet(process_);
     process_.kill();
     process_.waitForFinished(2000);
-    connect(&process_, &QProcess::finished, this, &CollectionScan::ended);
   }
   std::vector<std::string> inputs;
   QStringList arguments{"--db", "--verdict", "--json", "--"};
