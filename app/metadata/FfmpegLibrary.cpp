@@ -10,9 +10,9 @@ namespace {
 std::string soname(const char* name, int major) { return "lib" + std::string(name) + ".so." + std::to_string(major); }
 
 struct Loaded {
-  SharedLibrary util{soname("avutil", LIBAVUTIL_VERSION_MAJOR)};
-  SharedLibrary codec{soname("avcodec", LIBAVCODEC_VERSION_MAJOR)};
-  SharedLibrary format{soname("avformat", LIBAVFORMAT_VERSION_MAJOR)};
+  SharedLibrary util{soname("avutil", LIBAVUTIL_VERSION_MAJOR), SharedLibrary::Lifetime::Process};
+  SharedLibrary codec{soname("avcodec", LIBAVCODEC_VERSION_MAJOR), SharedLibrary::Lifetime::Process};
+  SharedLibrary format{soname("avformat", LIBAVFORMAT_VERSION_MAJOR), SharedLibrary::Lifetime::Process};
   FfmpegLibrary calls;
 
   Loaded() {

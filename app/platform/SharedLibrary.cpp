@@ -6,8 +6,8 @@
 
 namespace sonavue {
 
-SharedLibrary::SharedLibrary(const std::filesystem::path& file) {
-  handle_ = ::dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
+SharedLibrary::SharedLibrary(const std::filesystem::path& file, Lifetime lifetime) {
+  handle_ = ::dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL | (lifetime == Lifetime::Process ? RTLD_NODELETE : 0));
   if (handle_ == nullptr) {
     const char* why = ::dlerror();
     error_ = why ? why : "cannot load " + file.string();

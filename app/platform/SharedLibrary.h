@@ -1,6 +1,6 @@
 #pragma once
-// A loaded shared library, unloaded when the object goes. Functions are
-// looked up by name.
+// A loaded shared library, unloaded when the object goes (unless it is to stay
+// for the process). Functions are looked up by name.
 #include <filesystem>
 #include <string>
 
@@ -8,8 +8,12 @@ namespace sonavue {
 
 class SharedLibrary {
  public:
+  // Libraries whose own dependencies allocate for the process (FFmpeg's) stay
+  // loaded until it ends: unloading them at exit strands those allocations.
+  enum class Lifetime { Object, Process };
+
   SharedLibrary() = default;
-  explicit SharedLibrary(const std::filesystem::path& file);
+  explicit SharedLibrary(const std::filesystem::path& file, Lifetime lifetime = Lifetime::Object);
   ~SharedLibrary();
   SharedLibrary(SharedLibrary&& other) noexcept;
   SharedLibrary& operator=(SharedLibrary&& other) noexcept;

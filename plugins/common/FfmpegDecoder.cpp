@@ -6,6 +6,8 @@
 // converted by libswresample, without dither, to 24 bits: at 16 bits the
 // quantisation floor shows in the dark above a quiet file's cutoff (measured
 // on Vorbis at -60 dBFS: a quarter of the picture's pixels changed).
+#include <dlfcn.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <functional>
@@ -18,6 +20,7 @@ extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
 #include <libavutil/channel_layout.h>
+#include <libavutil/log.h>
 #include <libswresample/swresample.h>
 }
 
@@ -269,6 +272,21 @@ std::unique_ptr<Decoder> makeApeDecoder() {
 std::unique_ptr<Decoder> makeContainerDecoder() {
   // Whatever codec the content holds, whatever the extension says.
   return std::make_unique<FfmpegDecoder>([](AVCodecID) { return true; });
+}
+
+void prepareFfmpeg() {
+  av_log_set_level(AV_LOG_QUIET);
+  // Opening each library again by its own file, with RTLD_NODELETE, marks the
+  // loaded copy as never to be unloaded; the extra reference is never dropped.
+  for (const void* symbol : {reinterpret_cast<const void*>(&av_log_set_level),
+                             reinterpret_cast<const void*>(&avcodec_version),
+                             reinterpret_cast<const void*>(&avformat_version),
+                             reinterpret_cast<const void*>(&swresample_version)}) {
+    Dl_info where{};
+    if (::dladdr(symbol, &where) != 0 && where.dli_fname != nullptr) {
+      ::dlopen(where.dli_fname, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+    }
+  }
 }
 
 }  // namespace plugins

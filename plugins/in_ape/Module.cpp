@@ -2,16 +2,12 @@
 #include "plugins/common/Decoders.h"
 #include "plugins/common/InputModule.h"
 
-extern "C" {
-#include <libavutil/log.h>
-}
-
 namespace {
 constexpr char kExtensions[] = "ape;mac\0Monkey's Audio Files (*.ape)\0";
 }  // namespace
 
 PLUGIN_EXPORT In_Module* winampGetInModule2() {
-  av_log_set_level(AV_LOG_QUIET);
+  plugins::prepareFfmpeg();
   return plugins::inputModule({"Sonavue Monkey's Audio decoder (FFmpeg)", kExtensions,
                                sizeof kExtensions, plugins::makeApeDecoder});
 }

@@ -5,17 +5,13 @@
 #include "plugins/common/Decoders.h"
 #include "plugins/common/InputModule.h"
 
-extern "C" {
-#include <libavutil/log.h>
-}
-
 namespace {
 constexpr char kExtensions[] =
     "wv;m4a;tta;ogg;opus;aac;wma\0WavPack, Apple Lossless and AAC, TTA, Ogg Vorbis, Opus, WMA\0";
 }  // namespace
 
 PLUGIN_EXPORT In_Module* winampGetInModule2() {
-  av_log_set_level(AV_LOG_QUIET);
+  plugins::prepareFfmpeg();
   return plugins::inputModule({"Sonavue WavPack, ALAC, AAC, TTA, Vorbis, Opus and WMA decoder (FFmpeg)", kExtensions,
                                sizeof kExtensions, plugins::makeContainerDecoder});
 }

@@ -78,6 +78,21 @@ TEST_F(SonavueCli, AFolderGivesOneLinePerFileAndABadFileDoesNotStopTheRest) {
   EXPECT_FALSE(std::filesystem::exists(dir / "config")) << "the tool writes no settings";
 }
 
+// Every format FFmpeg decodes for us, each file on its own run as a user runs
+// it: the run ends cleanly too (FFmpeg's libraries, and what they pulled in,
+// stay loaded until the exit).
+TEST_F(SonavueCli, EveryFfmpegFormatIsReadAndTheToolEndsCleanly) {
+  makeWav(dir / "src.wav", "1 pinknoise vol 0.5");
+  for (const auto& [name, codec] : {std::pair{"a.wv", "wavpack"}, {"b.m4a", "alac"}, {"c.tta", "tta"},
+                                    {"d.ogg", "libvorbis"}, {"e.opus", "libopus"}, {"f.m4a", "aac"}, {"g.wma", "wmav2"}}) {
+    ASSERT_EQ(run("ffmpeg -v error -y -i " + quote(dir / "src.wav") + " -c:a " + codec + " " + quote(dir / name)), 0);
+    const CliRun r = runCli("--json " + quote(dir / name));
+    EXPECT_EQ(r.status, 0) << name;
+    ASSERT_EQ(r.lines.size(), 1u) << name;
+    EXPECT_TRUE(nlohmann::json::parse(r.lines[0])["ok"]) << name;
+  }
+}
+
 TEST_F(SonavueCli, TextReportAndPictures) {
   makeWav(dir / "one.wav", "1 pinknoise vol 0.5");
   const CliRun text = runCli("--magdepth 1 --threading 1 --bmp " + quote(dir / "one.bmp") + " --png " +
