@@ -7,7 +7,8 @@ if(SONAVUE_WERROR)
 endif()
 
 if(SONAVUE_SANITIZE)
-  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  # -O1 with frame pointers: a third of -O0's time, with stacks the reports can still name.
+  add_compile_options(-O1 -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
 endif()
 

@@ -2,6 +2,8 @@
 # Runs the README's two commands on a brand-new Debian system, then builds the
 # .deb there and installs it on another brand-new one of the same release:
 #   scripts/fresh-check.sh RELEASE [WORKDIR]     (RELEASE: bookworm or trixie; WORKDIR: /var/tmp/fresh-RELEASE)
+# With STRESS=1 the test command is then run three times more beside two busy
+# loops (scripts/stress-check.sh).
 # Needs root and debootstrap; takes many minutes (it is not part of CI). What is
 # checked is the committed state of this repository (a clone of HEAD, as CI
 # gets it), with the shared corpus beside it when there is one. Each step prints
@@ -64,7 +66,11 @@ fi
 step run.sh in_root "$build" 'cd /work/main && scripts/run.sh'
 grep -E '^(== |Sample Rate|Cutoff)' "$work/run.sh.log" | sed 's/^/  run.sh: /'
 step test.sh in_root "$build" 'cd /work/main && scripts/test.sh'
-grep -E 'tests passed|tests failed' "$work/test.sh.log" | sed 's/^/  /'
+sed -n '/^== summary ==/,$p' "$work/test.sh.log" | tail -n +2 | sed 's/^/  /'
+if [ "${STRESS:-0}" = 1 ]; then
+  step stress-check in_root "$build" 'cd /work/main && scripts/stress-check.sh 3 /tmp/stress'
+  grep -vE '^stress-check:' "$work/stress-check.log" | sed 's/^/  /'
+fi
 step package.sh in_root "$build" 'cd /work/main && scripts/package.sh'
 deb=$(ls "$build"/work/main/build-deb/sonavue_*.deb 2>/dev/null | head -1)
 [ -n "$deb" ] && echo "  $(basename "$deb"): Depends: $(dpkg-deb -f "$deb" Depends)"

@@ -2,6 +2,7 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLocalServer>
@@ -12,6 +13,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <utility>
 
 #include "platform/FileLock.h"
@@ -22,7 +24,13 @@ namespace {
 constexpr qint64 kLargestRequest = 16 * 1024 * 1024;
 const QByteArray kTaken = "ok\n";
 const QByteArray kRefused = "no\n";
-constexpr int kProbeMs = 500;
+// A running program answers from a thread of its own, at once even under load;
+// one that stays silent this long is hung, and a new window is better than none.
+constexpr int kAnswerMs = 5000;
+// Each launch holds the lock for one hand-over at most; this allows a queue of them.
+constexpr std::chrono::milliseconds kLockPatience(30000);
+
+std::filesystem::path lockFileOf(const QString& socketPath) { return (socketPath + ".lock").toStdString(); }
 
 }  // namespace
 
@@ -32,21 +40,15 @@ class InstanceChannel::Listener : public QObject {
  public:
   explicit Listener(InstanceChannel& channel) : channel_(channel) {}
 
-  bool start(const QString& name) {
+  bool start(const QString& path) {
     server_ = new QLocalServer(this);
     server_->setSocketOptions(QLocalServer::UserAccessOption);
     connect(server_, &QLocalServer::newConnection, this, [this] { accept(); });
-    // Launches at the same moment take turns here, so that none removes a
-    // socket that another has just made.
-    const FileLock turn(std::filesystem::path(QDir::tempPath().toStdString()) / (name.toStdString() + ".lock"));
-    if (server_->listen(name)) return true;
-    // A program that answers holds the channel: it stays.
-    QLocalSocket probe;
-    probe.connectToServer(name);
-    if (probe.waitForConnected(kProbeMs)) return false;
-    // A socket left by a program that ended without closing it: nobody answers there.
-    QLocalServer::removeServer(name);
-    return server_->listen(name);
+    // Nobody answered there (the caller holds the launches' lock): what is
+    // left is a dead program's socket. Qt's listen would rename over a live one
+    // too, so only the lock makes this safe.
+    QLocalServer::removeServer(path);
+    return server_->listen(path);
   }
 
   void stop() {
@@ -84,7 +86,7 @@ class InstanceChannel::Listener : public QObject {
   std::atomic<bool> accepting_{true};
 };
 
-InstanceChannel::InstanceChannel(QString name, QObject* parent) : QObject(parent), name_(std::move(name)) {}
+InstanceChannel::InstanceChannel(QString socketPath, QObject* parent) : QObject(parent), path_(std::move(socketPath)) {}
 
 InstanceChannel::~InstanceChannel() {
   close();
@@ -95,15 +97,24 @@ InstanceChannel::~InstanceChannel() {
   }
 }
 
-QString InstanceChannel::defaultName() {
+QString InstanceChannel::defaultPath() {
   const QString settings = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
   const QByteArray hash = QCryptographicHash::hash(settings.toUtf8(), QCryptographicHash::Sha1).toHex().left(12);
-  return QString("sonavue-%1-%2").arg(::getuid()).arg(QString::fromLatin1(hash));
+  const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+  const QString folder = !runtime.isEmpty() && QFileInfo(runtime).isDir() ? runtime : QDir::tempPath();
+  return QString("%1/sonavue-%2-%3").arg(folder).arg(::getuid()).arg(QString::fromLatin1(hash));
+}
+
+InstanceChannel::Claim InstanceChannel::claim(const QStringList& paths) {
+  const FileLock turn(lockFileOf(path_), kLockPatience);
+  if (!turn.locked()) return Claim::Unshared;
+  if (handOver(paths, kAnswerMs)) return Claim::HandedOver;
+  return listen() ? Claim::Listening : Claim::Unshared;
 }
 
 bool InstanceChannel::handOver(const QStringList& paths, int timeoutMs) const {
   QLocalSocket socket;
-  socket.connectToServer(name_);
+  socket.connectToServer(path_);
   if (!socket.waitForConnected(timeoutMs)) return false;
   QJsonArray list;
   for (const QString& path : paths) list.append(QDir().absoluteFilePath(path));
@@ -122,13 +133,17 @@ bool InstanceChannel::listen() {
   listener_->moveToThread(thread_);
   thread_->start();
   bool listening = false;
-  QMetaObject::invokeMethod(listener_, [this, &listening] { listening = listener_->start(name_); },
+  QMetaObject::invokeMethod(listener_, [this, &listening] { listening = listener_->start(path_); },
                             Qt::BlockingQueuedConnection);
   return listening;
 }
 
 void InstanceChannel::close() {
   if (!thread_ || !thread_->isRunning()) return;
+  // Under the launches' lock, so that none finds the channel half closed (a
+  // refusal it would take for a dead program) and no socket of a successor
+  // is removed with ours. Without the lock (a launch hangs) it closes all the same.
+  const FileLock turn(lockFileOf(path_), std::chrono::milliseconds(kAnswerMs));
   QMetaObject::invokeMethod(listener_, [this] { listener_->stop(); }, Qt::BlockingQueuedConnection);
 }
 

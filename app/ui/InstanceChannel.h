@@ -5,6 +5,11 @@
 // local socket named for the user and the settings folder (a test's own
 // settings folder is its own channel), on a thread of its own, so that it
 // answers at once even while its window is busy with a file.
+//
+// Launches decide one at a time, under a lock on a file beside the socket:
+// each either finds a program that answers or, finding none, takes the channel
+// before the next one looks. However many start at once and however slow the
+// machine, one window takes all their files.
 #include <QObject>
 #include <QStringList>
 
@@ -15,18 +20,21 @@ namespace sonavue {
 class InstanceChannel : public QObject {
   Q_OBJECT
  public:
-  explicit InstanceChannel(QString name = defaultName(), QObject* parent = nullptr);
+  explicit InstanceChannel(QString socketPath = defaultPath(), QObject* parent = nullptr);
   ~InstanceChannel() override;
 
-  static QString defaultName();
+  // In the user's runtime folder where there is one (emptied at logout), else in the temporary folder.
+  static QString defaultPath();
 
-  // True when a running program took the request (it answered within
-  // `timeoutMs`); false when none runs, or the one that runs is closing.
-  bool handOver(const QStringList& paths, int timeoutMs = 3000) const;
-  // Takes the channel for this program. False while another program holds it:
-  // a live channel is never taken over or removed, only a socket left by a
-  // program that ended without closing it.
-  bool listen();
+  enum class Claim {
+    HandedOver,  // a running program took the request: this launch ends
+    Listening,   // none answered: this program holds the channel now
+    Unshared,    // the channel could not be had: this program runs without it
+  };
+  // The launch's decision. A socket left by a program that ended without
+  // closing it (a crash, a kill) is taken over, not piled up beside.
+  Claim claim(const QStringList& paths);
+
   // From now on requests are refused (their launches open windows of their
   // own) and the channel is free for the next program that listens.
   void close();
@@ -37,7 +45,11 @@ class InstanceChannel : public QObject {
 
  private:
   class Listener;
-  QString name_;
+  // True when a running program took the request (it answered within `timeoutMs`).
+  bool handOver(const QStringList& paths, int timeoutMs) const;
+  bool listen();
+
+  QString path_;
   QThread* thread_ = nullptr;
   Listener* listener_ = nullptr;
 };

@@ -10,6 +10,8 @@
 #include <QProcess>
 #include <QTimer>
 
+#include <signal.h>
+
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -356,7 +358,7 @@ class WindowFeaturesTest : public test::WindowFixture {
 
     auto w = makeWindow();
     InstanceChannel channel;
-    QVERIFY(channel.listen());
+    QCOMPARE(channel.claim({}), InstanceChannel::Claim::Listening);
     connect(&channel, &InstanceChannel::requestArrived, w.get(), &frmMain::openRequest);
     // A second launch of the program, as a file manager would start it: it hands over and ends.
     QCOMPARE(launch({qa, QString::fromStdString(b)}), 0);
@@ -380,10 +382,10 @@ class WindowFeaturesTest : public test::WindowFixture {
     const std::string a = sine("a.wav", 1000, 1);
     auto w = makeWindow();
     InstanceChannel channel;
-    QVERIFY(channel.listen());
+    QCOMPARE(channel.claim({}), InstanceChannel::Claim::Listening);
     connect(&channel, &InstanceChannel::requestArrived, w.get(), &frmMain::openRequest);
     connect(w.get(), &frmMain::closing, &channel, &InstanceChannel::close);
-    const QString socket = QDir::tempPath() + "/" + InstanceChannel::defaultName();
+    const QString socket = InstanceChannel::defaultPath();
     const auto inode = std::filesystem::status(socket.toStdString()).type();
     QCOMPARE(inode, std::filesystem::file_type::socket);
     const auto made = std::filesystem::last_write_time(socket.toStdString());
@@ -426,7 +428,7 @@ class WindowFeaturesTest : public test::WindowFixture {
   void launchesAtTheSameMomentShareOneWindow() {
     // A file manager starts one program per file of a selection, all at once.
     std::vector<std::unique_ptr<QProcess>> launches;
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < 5; ++i) {
       launches.push_back(std::make_unique<QProcess>());
       launches.back()->start(QString(SONAVUE_PROGRAM), {QString::fromStdString(sine("s" + std::to_string(i) + ".wav", 1000, 1))});
     }
@@ -435,7 +437,7 @@ class WindowFeaturesTest : public test::WindowFixture {
                            [](const auto& p) { return p->state() != QProcess::NotRunning; });
     };
     // One keeps its window; the others hand their file to it and end.
-    QTRY_COMPARE_WITH_TIMEOUT(running(), 1, 15000);
+    QTRY_COMPARE_WITH_TIMEOUT(running(), 1, 60000);
     QTest::qWait(500);
     QCOMPARE(running(), 1);
     for (const auto& p : launches) {
@@ -446,6 +448,43 @@ class WindowFeaturesTest : public test::WindowFixture {
         p->kill();
         p->waitForFinished();
       }
+    }
+  }
+
+  void launchesAtOnceAfterACrashEndWithOneHolderOfEveryFile() {
+    // Rounds of five launches at the same moment, each after the last holder was
+    // killed as a crash or a logout would: its socket is taken over every time.
+    const QString socket = InstanceChannel::defaultPath();
+    for (int round = 0; round < 20; ++round) {
+      std::vector<std::unique_ptr<QProcess>> launches;
+      QStringList files;
+      for (int i = 0; i < 5; ++i) {
+        files << QString("/music/round %1/%2.flac").arg(round).arg(i);
+        launches.push_back(std::make_unique<QProcess>());
+        launches.back()->start(QString(CHANNEL_PROBE), {files.back()});
+      }
+      QProcess* holder = nullptr;
+      QStringList received;
+      QTRY_VERIFY_WITH_TIMEOUT(
+          [&] {
+            for (const auto& p : launches) {
+              if (p->canReadLine()) holder = p.get();  // only the holder prints
+              while (p->canReadLine()) received << QString::fromLocal8Bit(p->readLine()).trimmed();
+            }
+            return received.size() >= files.size();
+          }(),
+          30000);
+      received.sort();
+      QCOMPARE(received, files);
+      for (const auto& p : launches) {
+        if (p.get() == holder) continue;
+        QVERIFY(p->state() == QProcess::NotRunning || p->waitForFinished(30000));
+        QCOMPARE(p->exitCode(), 0);
+      }
+      QVERIFY(holder && holder->state() == QProcess::Running);
+      ::kill(static_cast<pid_t>(holder->processId()), round % 2 ? SIGKILL : SIGTERM);
+      QVERIFY(holder->waitForFinished(10000));
+      QCOMPARE(std::filesystem::status(socket.toStdString()).type(), std::filesystem::file_type::socket);
     }
   }
 };
