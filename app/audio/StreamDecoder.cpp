@@ -26,7 +26,7 @@ class WidthMismatch : public std::runtime_error {
       : std::runtime_error(describe(Problem::WidthMismatch, std::to_string(stream) + " " + std::to_string(header)).message) {}
 };
 
-void decodeChunks(PluginDecoder& plugin, const FileInfo& info, Progress& progress, LoadResult& result) {
+void decodeChunks(PluginDecoder& plugin, const FileInfo& info, Progress& progress, ChannelsKept kept, LoadResult& result) {
   DecodedAudio& audio = result.audio;
   if (!plugin.FileIsOpen()) return;
   audio.samplerate = plugin.SampleRate();
@@ -55,25 +55,44 @@ void decodeChunks(PluginDecoder& plugin, const FileInfo& info, Progress& progres
   audio.samples = Samples(w);
   audio.samples.resize(initial + 1);
   const Prefault prefault(audio.samples.data(), audio.samples.bytes());
+  const bool second = kept == ChannelsKept::FirstTwo && audio.channels == 2;
+  if (second) {
+    audio.second = Samples(w);
+    audio.second.resize(initial + 1);
+  }
+  // Both channels grow together, so that a sample of one has its partner at the same index.
+  const auto resizeKept = [&](std::size_t size) {
+    audio.samples.resize(size);
+    if (second) audio.second.resize(size);
+  };
 
   while (true) {
     const std::int32_t n = plugin.ConvertChunk(1);
     if (n < 1) {
-      audio.samples.resize(static_cast<std::size_t>(audio.samplecount) + 1);
+      resizeKept(static_cast<std::size_t>(audio.samplecount) + 1);
       audio.samples.set(static_cast<std::size_t>(audio.samplecount), 0);
+      if (second) audio.second.set(static_cast<std::size_t>(audio.samplecount), 0);
     } else {
       // Straight from the transfer buffer: it holds the whole chunk until the next call.
       const auto* chunk = reinterpret_cast<const std::uint8_t*>(plugin.ReadBufferPtr(1));
       // Grow (once per chunk) when the chunk's last sample would not fit.
       const std::int64_t last = audio.samplecount + (n - sampleBytes) / frameBytes;
-      if (last >= static_cast<std::int64_t>(audio.samples.size())) audio.samples.resize(audio.samples.size() + kSampleGrowth);
+      if (last >= static_cast<std::int64_t>(audio.samples.size())) resizeKept(audio.samples.size() + kSampleGrowth);
       const std::int64_t frames = n >= sampleBytes ? (n - sampleBytes) / frameBytes + 1 : 0;
       if (w == 16) {
         std::int16_t* out = audio.samples.data16() + audio.samplecount;
         for (std::int64_t f = 0; f < frames; ++f) out[f] = sample16(chunk + f * frameBytes);
+        if (second) {
+          std::int16_t* out2 = audio.second.data16() + audio.samplecount;
+          for (std::int64_t f = 0; f < frames; ++f) out2[f] = sample16(chunk + f * frameBytes + sampleBytes);
+        }
       } else {
         std::int32_t* out = audio.samples.data24() + audio.samplecount;
         for (std::int64_t f = 0; f < frames; ++f) out[f] = sample24(chunk + f * frameBytes);
+        if (second) {
+          std::int32_t* out2 = audio.second.data24() + audio.samplecount;
+          for (std::int64_t f = 0; f < frames; ++f) out2[f] = sample24(chunk + f * frameBytes + sampleBytes);
+        }
       }
       audio.samplecount += frames;
     }
@@ -90,11 +109,11 @@ void decodeChunks(PluginDecoder& plugin, const FileInfo& info, Progress& progres
 
 }  // namespace
 
-LoadResult decodeStream(PluginDecoder& plugin, const FileInfo& info, Progress& progress) {
+LoadResult decodeStream(PluginDecoder& plugin, const FileInfo& info, Progress& progress, ChannelsKept kept) {
   LoadResult result;
   result.audio.filelength = info.filelength;
   try {
-    decodeChunks(plugin, info, progress, result);
+    decodeChunks(plugin, info, progress, kept, result);
   } catch (const std::bad_alloc&) {
     result.failure = describe(Problem::OutOfMemory);
   } catch (const std::exception& failure) {
@@ -103,6 +122,7 @@ LoadResult decodeStream(PluginDecoder& plugin, const FileInfo& info, Progress& p
   if (result.failure) {
     if (plugin.FileIsOpen()) plugin.CloseFile();
     result.audio.samples.reset();
+    result.audio.second = Samples(16);
   }
   return result;
 }

@@ -15,6 +15,7 @@ inline constexpr std::size_t kSampleGrowth = 2000000;
 
 // Decodes the open stream to its end (or until cancelled); the sample width
 // is the header's (`info`), or the decoder's where the header leaves it open.
-LoadResult decodeStream(PluginDecoder& plugin, const FileInfo& info, Progress& progress);
+LoadResult decodeStream(PluginDecoder& plugin, const FileInfo& info, Progress& progress,
+                        ChannelsKept kept = ChannelsKept::First);
 
 }  // namespace sonavue

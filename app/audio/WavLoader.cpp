@@ -114,7 +114,7 @@ MaybeFailure readwavheader(ByteFile& file, WavHeader& header) {
   return std::nullopt;
 }
 
-LoadResult loadWav(const std::string& path, Progress& progress) {
+LoadResult loadWav(const std::string& path, Progress& progress, ChannelsKept kept) {
   LoadResult result;
   DecodedAudio& audio = result.audio;
   ByteFile file;
@@ -139,6 +139,11 @@ LoadResult loadWav(const std::string& path, Progress& progress) {
     // The whole track at once, not zero-filled: every element is written below.
     audio.samples = Samples(header.bitspersample);
     audio.samples.resize(frames + 1);
+    const bool second = kept == ChannelsKept::FirstTwo && header.channels == 2;
+    if (second) {
+      audio.second = Samples(header.bitspersample);
+      audio.second.resize(frames + 1);
+    }
 
     progress.status("Loading WAV file...");
 
@@ -158,7 +163,7 @@ LoadResult loadWav(const std::string& path, Progress& progress) {
     const std::size_t blockFrames = std::max<std::size_t>(1, kReadBlockBytes / frameBytes);
     std::vector<std::uint8_t> block(blockFrames * frameBytes);
     const Prefault prefault(audio.samples.data(), audio.samples.bytes());
-    const auto convert = [&](auto* out, auto sample) {
+    const auto convert = [&](auto* out, auto* out2, auto sample) {
       for (std::size_t done = 0; done < frames;) {
         if (progress.cancelled()) {
           result.cancelled = true;
@@ -169,20 +174,23 @@ LoadResult loadWav(const std::string& path, Progress& progress) {
         for (std::size_t f = 0; f < n; ++f) {
           progressAt((done + f) * elementsPerFrame);
           out[done + f] = sample(block.data() + f * frameBytes);
+          if (out2) out2[done + f] = sample(block.data() + f * frameBytes + bytesPerSample);
         }
         done += n;
         progress.decoded(audio, static_cast<std::int64_t>(done), static_cast<std::int64_t>(frames));
       }
     };
     if (bytesPerSample == 2) {
-      convert(audio.samples.data16(), sample16);
+      convert(audio.samples.data16(), second ? audio.second.data16() : nullptr, sample16);
     } else {
-      convert(audio.samples.data24(), sample24);
+      convert(audio.samples.data24(), second ? audio.second.data24() : nullptr, sample24);
     }
     audio.samples.set(frames, 0);
+    if (second) audio.second.set(frames, 0);
     progress.status("Finished");
   } catch (const std::bad_alloc&) {
     audio.samples.reset();
+    audio.second = Samples(16);
     result.failure = describe(Problem::OutOfMemory);
   } catch (const std::exception& failure) {
     audio.samples.reset();

@@ -36,6 +36,6 @@ inline std::int16_t BytesToInt(std::uint8_t b0, std::uint8_t b1) {
 MaybeFailure readwavheader(ByteFile& file, WavHeader& header);
 
 // Loads the file (the design's loadwav), reporting progress; stops early when it is cancelled.
-LoadResult loadWav(const std::string& path, Progress& progress);
+LoadResult loadWav(const std::string& path, Progress& progress, ChannelsKept kept = ChannelsKept::First);
 
 }  // namespace sonavue

@@ -9,9 +9,15 @@
 
 namespace sonavue {
 
-// The one in-memory copy of the audio: the first channel of every frame, as stored.
+// Which channels a loader keeps.
+enum class ChannelsKept { First, FirstTwo };
+
+// The one in-memory copy of the audio: the first channel of every frame, as
+// stored; the second channel too when the verdict is to read it (music may lie
+// in one channel only, and codecs code mid and side, not left alone).
 struct DecodedAudio {
   Samples samples;
+  Samples second = Samples(16);  // empty unless kept: then as long as `samples`
   std::int32_t samplerate = 0;
   std::int16_t channels = 0;
   std::int32_t bitspersample = 0;

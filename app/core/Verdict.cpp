@@ -20,13 +20,4 @@ std::optional<VerdictClass> verdictClassNamed(std::string_view name) {
   return std::nullopt;
 }
 
-std::string verdictHeadline(const Verdict& verdict) {
-  std::string line = verdictName(verdict.kind);
-  if (!verdict.source.empty()) line += " (" + verdict.source + ")";
-  if (verdict.kind != VerdictClass::Inconclusive) {
-    line += ", confidence " + std::to_string(static_cast<int>(verdict.confidence * 100 + 0.5)) + "%";
-  }
-  return line;
-}
-
 }  // namespace sonavue

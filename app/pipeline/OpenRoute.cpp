@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "analysis/EarlyColumns.h"
-#include "analysis/VerdictJudge.h"
+#include "verdict/Judge.h"
 #include "audio/PluginDecoder.h"
 #include "audio/StreamDecoder.h"
 #include "audio/WavLoader.h"
@@ -39,7 +39,7 @@ class ColumnsAsDecoded final : public Progress {
 };
 
 // The headers first, then the audio through an input plug-in.
-LoadResult pluginRoute(OpenResult& result, const ProgramLayout& program, Progress& progress) {
+LoadResult pluginRoute(OpenResult& result, const ProgramLayout& program, ChannelsKept kept, Progress& progress) {
   progress.status("Decoding to WAV...");
   HeaderResult header = readHeader(result.reader, result.path);
   result.info = std::move(header.info);
@@ -62,7 +62,7 @@ LoadResult pluginRoute(OpenResult& result, const ProgramLayout& program, Progres
     loaded.failure = describe(Problem::PluginRefusedFile);
     return loaded;
   }
-  loaded = decodeStream(*plugin, result.info, progress);
+  loaded = decodeStream(*plugin, result.info, progress, kept);
   plugin->CloseFile();
   plugin.reset();  // the bridge shuts down with it
   if (!loaded.failure && !loaded.cancelled) progress.status("Waiting for decoder...");
@@ -96,12 +96,14 @@ OpenResult openFile(const std::string& path, const OpenOptions& options, Progres
   std::optional<ColumnsAsDecoded> early;
   if (options.earlyColumns) early.emplace(progress, options);
   Progress& loading = early ? static_cast<Progress&>(*early) : progress;
+  // The verdict reads both channels of a stereo file; the picture only the first.
+  const ChannelsKept kept = options.verdict ? ChannelsKept::FirstTwo : ChannelsKept::First;
   LoadResult loaded;
   if (format->route == Route::Wav) {
     progress.status("Loading WAV file...");
-    loaded = loadWav(path, loading);
+    loaded = loadWav(path, loading, kept);
   } else {
-    loaded = pluginRoute(result, options.program, loading);
+    loaded = pluginRoute(result, options.program, kept, loading);
   }
   result.audio = std::move(loaded.audio);
   if (loaded.cancelled) {

@@ -2,6 +2,7 @@
 #include <string>
 #include <system_error>
 
+#include "present/VerdictTexts.h"
 #include "report/ReportFormatter.h"
 
 namespace sonavue {
@@ -41,7 +42,7 @@ void CsvReportFormatter::write(std::ostream& out, const FileReport& r) {
       << field(r.error ? r.error->title + ": " + r.error->message : "") << ',';
   if (r.verdict) {
     out << verdictName(r.verdict->kind) << ',' << number(r.verdict->confidence, 2) << ','
-        << number(r.verdict->cutoffHz, 0) << ',' << field(r.verdict->source) << ','
+        << number(r.verdict->cutoffHz, 0) << ',' << field(sourceText(r.verdict->source)) << ','
         << number(r.verdict->dropDb, 1) << ',' << number(r.verdict->widthHz, 0) << ',';
   } else {
     out << ",,,,,,";

@@ -3,12 +3,113 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "pipeline/OpenRoute.h"
+#include "present/VerdictTexts.h"
 
 namespace sonavue {
 namespace {
+
+using ReasonKind = VerdictReason::Kind;
+using SourceKind = VerdictSource::Kind;
+
+// The names the values go by in JSON, which machines read: never translated.
+constexpr std::pair<ReasonKind, const char*> kReasonNames[] = {
+    {ReasonKind::Wall, "wall"},
+    {ReasonKind::ResampledAfter, "resampled_after"},
+    {ReasonKind::UpsampledEnd, "upsampled_end"},
+    {ReasonKind::FullBand, "full_band"},
+    {ReasonKind::FullBandCaveat, "full_band_caveat"},
+    {ReasonKind::NoFrameGrid, "no_frame_grid"},
+    {ReasonKind::TooShort, "too_short"},
+    {ReasonKind::TooShortToAgree, "too_short_to_agree"},
+    {ReasonKind::Tonal, "tonal"},
+    {ReasonKind::TooLittle, "too_little"},
+    {ReasonKind::DecoderFloor, "decoder_floor"},
+    {ReasonKind::OwnCodec, "own_codec"},
+    {ReasonKind::FarBelowCodec, "far_below_codec"},
+    {ReasonKind::LameTagLowpass, "lame_tag_lowpass"},
+    {ReasonKind::FrameGrid, "frame_grid"},
+};
+constexpr std::pair<SourceKind, const char*> kSourceNames[] = {
+    {SourceKind::None, "none"},
+    {SourceKind::FileItself, "file_itself"},
+    {SourceKind::FrameGrid, "frame_grid"},
+    {SourceKind::Lowpass, "lowpass"},
+    {SourceKind::LameTranscode, "lame_transcode"},
+};
+
+template <typename Kind, std::size_t N>
+const char* nameOf(const std::pair<Kind, const char*> (&names)[N], Kind kind) {
+  for (const auto& [k, name] : names) {
+    if (k == kind) return name;
+  }
+  return names[0].second;
+}
+template <typename Kind, std::size_t N>
+std::optional<Kind> kindNamed(const std::pair<Kind, const char*> (&names)[N], const std::string& name) {
+  for (const auto& [k, n] : names) {
+    if (name == n) return k;
+  }
+  return std::nullopt;
+}
+
+// A reason as an object with the fields its kind uses (the others are zero or empty and left out).
+nlohmann::json reasonJson(const VerdictReason& r) {
+  nlohmann::json j{{"kind", nameOf(kReasonNames, r.kind)}};
+  const auto put = [&](const char* key, auto value) {
+    if (value != 0) j[key] = value;
+  };
+  put("count", r.count);
+  put("of", r.of);
+  put("hz", r.hz);
+  put("hz2", r.hz2);
+  put("drop_db", r.dropDb);
+  put("width_hz", r.widthHz);
+  put("level_db", r.levelDb);
+  put("offset", r.offset);
+  put("contrast", r.contrast);
+  if (!r.codec.empty()) j["codec"] = r.codec;
+  return j;
+}
+
+std::optional<VerdictReason> reasonFrom(const nlohmann::json& j) {
+  if (!j.is_object()) return std::nullopt;
+  const auto kind = kindNamed(kReasonNames, j.value("kind", ""));
+  if (!kind) return std::nullopt;
+  VerdictReason r;
+  r.kind = *kind;
+  r.count = j.value("count", 0);
+  r.of = j.value("of", 0);
+  r.hz = j.value("hz", 0.0);
+  r.hz2 = j.value("hz2", 0.0);
+  r.dropDb = j.value("drop_db", 0.0);
+  r.widthHz = j.value("width_hz", 0.0);
+  r.levelDb = j.value("level_db", 0.0);
+  r.offset = j.value("offset", 0);
+  r.contrast = j.value("contrast", 0.0);
+  r.codec = j.value("codec", "");
+  return r;
+}
+
+nlohmann::json sourceJson(const VerdictSource& s) {
+  return {{"kind", nameOf(kSourceNames, s.kind)}, {"codec", s.codec},
+          {"kbps", s.kbps},                       {"cutoffhz", s.cutoffHz},
+          {"from_lossy", s.fromLossy}};
+}
+
+VerdictSource sourceFrom(const nlohmann::json& j) {
+  VerdictSource s;
+  if (!j.is_object()) return s;
+  s.kind = kindNamed(kSourceNames, j.value("kind", "")).value_or(SourceKind::None);
+  s.codec = j.value("codec", "");
+  s.kbps = j.value("kbps", 0.0);
+  s.cutoffHz = j.value("cutoffhz", 0.0);
+  s.fromLossy = j.value("from_lossy", false);
+  return s;
+}
 
 nlohmann::json verdictJson(const Verdict& v) {
   nlohmann::json segments = nlohmann::json::array();
@@ -23,9 +124,13 @@ nlohmann::json verdictJson(const Verdict& v) {
                         {"agrees", s.agrees},
                         {"weight", s.weight}});
   }
-  return {{"class", verdictName(v.kind)}, {"confidence", v.confidence}, {"cutoffhz", v.cutoffHz},
-          {"drop_db", v.dropDb},          {"width_hz", v.widthHz},      {"source", v.source},
-          {"segments", segments},         {"reasons", v.reasons}};
+  nlohmann::json reasons = nlohmann::json::array();
+  for (const VerdictReason& r : v.reasons) reasons.push_back(reasonJson(r));
+  // "source" and "reasons" are the texts schema 2 gave; the values beside them are what a program should read.
+  return {{"class", verdictName(v.kind)}, {"confidence", v.confidence},   {"cutoffhz", v.cutoffHz},
+          {"drop_db", v.dropDb},          {"width_hz", v.widthHz},        {"source", sourceText(v.source)},
+          {"source_value", sourceJson(v.source)}, {"segments", segments}, {"reasons", reasonTexts(v)},
+          {"reason_values", reasons}};
 }
 
 Verdict verdictFrom(const nlohmann::json& j) {
@@ -35,13 +140,15 @@ Verdict verdictFrom(const nlohmann::json& j) {
   v.cutoffHz = j.value("cutoffhz", 0.0);
   v.dropDb = j.value("drop_db", 0.0);
   v.widthHz = j.value("width_hz", 0.0);
-  v.source = j.value("source", "");
+  v.source = sourceFrom(j.value("source_value", nlohmann::json::object()));
   for (const auto& s : j.value("segments", nlohmann::json::array())) {
     v.segments.push_back({s.value("start_s", 0.0), s.value("end_s", 0.0), s.value("voted", false),
                           s.value("brickwall", false), s.value("cutoffhz", 0.0), s.value("drop_db", 0.0),
                           s.value("width_hz", 0.0), s.value("agrees", false), s.value("weight", 0.0)});
   }
-  v.reasons = j.value("reasons", std::vector<std::string>{});
+  for (const auto& r : j.value("reason_values", nlohmann::json::array())) {
+    if (auto reason = reasonFrom(r)) v.reasons.push_back(std::move(*reason));
+  }
   return v;
 }
 

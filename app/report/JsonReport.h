@@ -1,5 +1,5 @@
 #pragma once
-// A file's report as one JSON object (schema 2), and back: the form the tool
+// A file's report as one JSON object (schema 3), and back: the form the tool
 // prints with --json and in which its worker processes hand reports over.
 #include <nlohmann/json.hpp>
 
@@ -10,7 +10,7 @@
 
 namespace sonavue {
 
-inline constexpr int kJsonSchema = 2;
+inline constexpr int kJsonSchema = 3;
 
 nlohmann::json toJson(const FileReport& report);
 // One line of JSON, invalid UTF-8 in names replaced rather than thrown on.

@@ -2,6 +2,7 @@
 
 #include <string>
 #include "core/modMisc.h"
+#include "present/VerdictTexts.h"
 
 namespace sonavue {
 namespace {
@@ -48,7 +49,7 @@ void TextReportFormatter::write(std::ostream& out, const FileReport& r) {
   if (r.verdict) {
     const Verdict& v = *r.verdict;
     out << "Verdict: " << verdictHeadline(v) << "\n";
-    for (const std::string& reason : v.reasons) out << "  " << reason << "\n";
+    for (const std::string& reason : reasonTexts(v)) out << "  " << reason << "\n";
   }
 }
 

@@ -37,6 +37,7 @@
 #include "core/Progress.h"
 #include "export/PictureFile.h"
 #include "pipeline/OpenRoute.h"
+#include "present/VerdictTexts.h"
 #include "platform/ByteFile.h"
 #include "present/ShownTexts.h"
 #include "settings/RecentFiles.h"
@@ -678,7 +679,7 @@ void frmMain::showverdict(const Verdict& verdict) {
   const QString headline = "Verdict: " + QString::fromStdString(verdictHeadline(verdict));
   setFittedText(*verdictLabel_, headline, Anchor::Centre, kVerdictRoom);
   QStringList reasons;
-  for (const std::string& reason : verdict.reasons) reasons << QString::fromStdString(reason);
+  for (const std::string& reason : reasonTexts(verdict)) reasons << QString::fromStdString(reason);
   verdictLabel_->setToolTip(headline + "\n" + reasons.join('\n'));
   verdictLabel_->show();
   const DecodedAudio* audio = shown_ ? &shown_->audio : nullptr;

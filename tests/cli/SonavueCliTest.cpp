@@ -57,8 +57,8 @@ TEST_F(SonavueCli, AFolderGivesOneLinePerFileAndABadFileDoesNotStopTheRest) {
   EXPECT_TRUE(b["ok"]);
   EXPECT_TRUE(b["error"].is_null());
   EXPECT_EQ(b["vitals"][0], "Sample Rate: 44KHz");
-  EXPECT_EQ(b["schema"], 2);
-  EXPECT_EQ(b["metadata"]["schema"], 2);
+  EXPECT_EQ(b["schema"], 3);
+  EXPECT_EQ(b["metadata"]["schema"], 3);
   EXPECT_EQ(b["labels"]["fileName"], "b.wav");
   EXPECT_EQ(b["labels"]["topFrequency"], "22KHz");
   EXPECT_EQ(b["labels"]["duration"], "00:01");

@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+#include "present/VerdictTexts.h"
+
 namespace sonavue {
 namespace {
 
@@ -60,7 +62,7 @@ QVariant CollectionModel::data(const QModelIndex& index, int role) const {
       if (r.error) return qtext(r.error->title + ": " + r.error->message);
       if (r.verdict) {
         QStringList lines{qtext(verdictHeadline(*r.verdict))};
-        for (const std::string& reason : r.verdict->reasons) lines << qtext(reason);
+        for (const std::string& reason : reasonTexts(*r.verdict)) lines << qtext(reason);
         return lines.join('\n');
       }
       return {};
@@ -83,7 +85,7 @@ QVariant CollectionModel::shown(const FileReport& r, int column) const {
                                                   : QString();
     case Source:
       if (r.error) return qtext(r.error->message);
-      return judged(r) ? qtext(r.verdict->source) : QString();
+      return judged(r) ? qtext(sourceText(r.verdict->source)) : QString();
     default: return {};
   }
 }

@@ -11,8 +11,9 @@
 #include <utility>
 #include <vector>
 
-#include "analysis/VerdictJudge.h"
+#include "verdict/Judge.h"
 #include "analysis/Fft.h"
+#include "present/VerdictTexts.h"
 #include "support/SampleMaking.h"
 
 namespace sonavue {
@@ -61,6 +62,8 @@ DecodedAudio audioOf(const std::vector<double>& samples, int rate, int bits = 16
 DecodedAudio noise(double seconds, int rate, const Shape& shape) { return audioOf(shapedNoise(seconds, rate, shape), rate); }
 
 Verdict judgeOf(const DecodedAudio& audio) { return judge(audio, HeaderReader::None, FileInfo{}); }
+std::string src(const Verdict& v) { return sourceText(v.source); }
+std::vector<std::string> why(const Verdict& v) { return reasonTexts(v); }
 
 // Pink-ish music-like noise that stops dead at `hz`, as an encoder's lowpass leaves it.
 Shape cutAt(double hz) {
@@ -75,13 +78,13 @@ TEST(VerdictJudge, ABrickWallBelow20kIsLossyWithItsLikelySource) {
     const Verdict v = judgeOf(noise(20, 44100, cutAt(cutoff)));
     EXPECT_EQ(v.kind, VerdictClass::Lossy) << cutoff;
     EXPECT_NEAR(v.cutoffHz, cutoff, 150);
-    EXPECT_EQ(v.source, source);
+    EXPECT_EQ(src(v), source);
     EXPECT_EQ(v.confidence, 1.0);
     EXPECT_GE(v.dropDb, 40);
     EXPECT_LE(v.widthHz, 300);
     ASSERT_EQ(v.segments.size(), 6u);  // 20 s: segments of at least 3 s
-    ASSERT_FALSE(v.reasons.empty());
-    EXPECT_TRUE(v.reasons[0].starts_with("6 of 6 segments cut at ")) << v.reasons[0];
+    ASSERT_FALSE(why(v).empty());
+    EXPECT_TRUE(why(v)[0].starts_with("6 of 6 segments cut at ")) << why(v)[0];
   }
 }
 
@@ -90,13 +93,13 @@ TEST(VerdictJudge, FullBandNaturalRollOffsAndAResamplersWallAreLossless) {
   const Shape twoPoles = [](double f) { return 1 / (1 + (f / 9000) * (f / 9000)); };
   for (const Shape& shape : {kFullBand, onePole, twoPoles}) {
     const Verdict v = judgeOf(noise(12, 44100, shape));
-    EXPECT_EQ(v.kind, VerdictClass::Lossless) << (v.reasons.empty() ? "" : v.reasons[0]);
-    EXPECT_TRUE(v.source.empty());
+    EXPECT_EQ(v.kind, VerdictClass::Lossless) << (why(v).empty() ? "" : why(v)[0]);
+    EXPECT_TRUE(src(v).empty());
   }
   // A steep filter at 21 kHz is a resampler's or a converter's, above the lowpass of lossy encoders.
   const Verdict resampled = judgeOf(noise(12, 44100, cutAt(21000)));
   EXPECT_EQ(resampled.kind, VerdictClass::Lossless);
-  EXPECT_EQ(resampled.reasons[0], "4 of 4 segments have content up to 21.0 kHz with no lowpass below it");
+  EXPECT_EQ(why(resampled)[0], "4 of 4 segments have content up to 21.0 kHz with no lowpass below it");
 }
 
 TEST(VerdictJudge, HighRateContentEndingAtCdBandwidthIsUpsampled) {
@@ -107,13 +110,13 @@ TEST(VerdictJudge, HighRateContentEndingAtCdBandwidthIsUpsampled) {
   EXPECT_EQ(judgeOf(noise(8, 96000, cutAt(16000))).kind, VerdictClass::Lossy);
   const Verdict fake = judgeOf(audioOf(shapedNoise(8, 96000, cutAt(19000), 1, 24), 96000, 24));
   EXPECT_EQ(fake.kind, VerdictClass::Lossy);
-  EXPECT_EQ(fake.reasons.back(), "a lossy encoder's lowpass in a file of 48.0 kHz bandwidth: the lossy audio was resampled afterwards");
+  EXPECT_EQ(why(fake).back(), "a lossy encoder's lowpass in a file of 48.0 kHz bandwidth: the lossy audio was resampled afterwards");
 }
 
 TEST(VerdictJudge, WhatCannotTellIsInconclusive) {
   const Verdict tooShort = judgeOf(noise(0.4, 44100, cutAt(16000)));
   EXPECT_EQ(tooShort.kind, VerdictClass::Inconclusive);
-  EXPECT_EQ(tooShort.reasons, std::vector<std::string>{"too short to judge"});
+  EXPECT_EQ(why(tooShort), std::vector<std::string>{"too short to judge"});
   EXPECT_EQ(judgeOf(audioOf(std::vector<double>(44100 * 5, 0.0), 44100)).kind, VerdictClass::Inconclusive);
   // Content that fades into the floor gently, long before the top, shows no lowpass either way.
   const Verdict dull = judgeOf(noise(10, 44100, [](double f) { return std::pow(f / 100, -3.0); }));
@@ -145,7 +148,7 @@ TEST(VerdictJudge, WallsAtAnyRateAndAFallIntoNothing) {
   const Verdict low = judgeOf(noise(10, 22050, cutAt(8000)));
   EXPECT_EQ(low.kind, VerdictClass::Lossy);
   EXPECT_NEAR(low.cutoffHz, 8000, 150);
-  EXPECT_EQ(low.source, "a low-bitrate MP3, AAC or Vorbis (64 kbps or less)");
+  EXPECT_EQ(src(low), "a low-bitrate MP3, AAC or Vorbis (64 kbps or less)");
   // 37 dB over 4.3 kHz is gentle for a recording, but not onto a floor no recording has.
   const Shape slope = [](double f) { return f < 8000 ? 1 / std::sqrt(f) : f < 12300 ? std::pow(10, -37 * (f - 8000) / 4300 / 20) / std::sqrt(f) : 0.0; };
   EXPECT_EQ(judgeOf(audioOf(shapedNoise(10, 44100, slope, 1, 24), 44100, 24)).kind, VerdictClass::Lossy);
@@ -168,7 +171,7 @@ TEST(VerdictJudge, TheSegmentsVoteSoThatAQuietIntroOrALoudBarDoesNotDecide) {
   EXPECT_EQ(v.kind, VerdictClass::Lossy);
   EXPECT_NEAR(v.cutoffHz, 17000, 150);
   EXPECT_NEAR(v.confidence, 8.0 / 9.0, 0.01);
-  EXPECT_TRUE(v.reasons[0].starts_with("8 of 9 segments")) << v.reasons[0];
+  EXPECT_TRUE(why(v)[0].starts_with("8 of 9 segments")) << why(v)[0];
 }
 
 TEST(VerdictJudge, QuietSegmentsThatShowOnlyTheFloorAbstain) {
@@ -187,21 +190,21 @@ TEST(VerdictJudge, ALossyFileNamesItsOwnCodecAndWhatWasLossyBefore) {
   tagged.lowpass = 195;  // the LAME tag's lowpass, in hundreds of Hz
   const Verdict transcode = judge(audio, HeaderReader::Mp3, tagged);
   EXPECT_EQ(transcode.kind, VerdictClass::Lossy);
-  EXPECT_EQ(transcode.source, "transcode: an MP3 made from lossy material");
-  EXPECT_EQ(transcode.reasons.back(), "the LAME tag's lowpass is 19.5 kHz, the content ends at 16.0 kHz");
+  EXPECT_EQ(src(transcode), "transcode: an MP3 made from lossy material");
+  EXPECT_EQ(why(transcode).back(), "the LAME tag's lowpass is 19.5 kHz, the content ends at 16.0 kHz");
   // Its own lowpass explains the edge; a file that is no MP3 gets the family the edge suggests.
   tagged.lowpass = 160;
-  EXPECT_EQ(judge(audio, HeaderReader::Mp3, tagged).source, "MP3 192 kbps (the file itself)");
-  EXPECT_EQ(judge(audio, HeaderReader::Flac, tagged).source, "an MP3 around 128 kbps, or AAC/Vorbis at a similar rate");
+  EXPECT_EQ(src(judge(audio, HeaderReader::Mp3, tagged)), "MP3 192 kbps (the file itself)");
+  EXPECT_EQ(src(judge(audio, HeaderReader::Flac, tagged)), "an MP3 around 128 kbps, or AAC/Vorbis at a similar rate");
   // Opus keeps 20 kHz at this rate: a 16 kHz edge came with the material. Full-band content is still lossy.
   FileInfo opus;
   opus.codec = "Opus lossy";
-  EXPECT_EQ(judge(audio, HeaderReader::Container, opus).source,
+  EXPECT_EQ(src(judge(audio, HeaderReader::Container, opus)),
             "Opus 192 kbps (the file itself), made from something already lossy");
   const Verdict full = judge(noise(10, 44100, kFullBand), HeaderReader::Container, opus);
   EXPECT_EQ(full.kind, VerdictClass::Lossy);
   EXPECT_EQ(full.confidence, 1.0);
-  EXPECT_EQ(full.source, "Opus (the file itself)");
+  EXPECT_EQ(src(full), "Opus (the file itself)");
 }
 
 }  // namespace

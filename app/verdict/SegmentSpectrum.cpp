@@ -1,4 +1,4 @@
-#include "analysis/SegmentSpectrum.h"
+#include "verdict/SegmentSpectrum.h"
 
 #include <algorithm>
 #include <array>
