@@ -23,7 +23,7 @@ packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-charts-dev qt6-svg-dev libxkbcommon-dev libgl-dev libvulkan-dev "${release[@]}"
   nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev libsqlite3-dev
-  libmpg123-dev libflac-dev libavformat-dev libavcodec-dev libavutil-dev
+  libmpg123-dev libflac-dev libavformat-dev libavcodec-dev libavutil-dev libfftw3-dev
   # run: the window's platform plug-ins and a font to draw with; the desktop's tools for the file-manager verb
   qt6-qpa-plugins fonts-dejavu-core
   # tests and benchmarks: reference encoders and decoders (sox reads MP3 with its mp3 format), an X server, the shared MIME database

@@ -44,6 +44,8 @@ class Samples {
   // The stored integers, for the loaders: 16-bit values, or 24-bit values in an int32.
   std::int16_t* data16() { return narrow16_.data(); }
   std::int32_t* data24() { return wide24_.data(); }
+  const std::int16_t* data16() const { return narrow16_.data(); }
+  const std::int32_t* data24() const { return wide24_.data(); }
   void set(std::size_t i, std::int32_t value) {
     if (wide_) {
       wide24_[i] = value;

@@ -71,7 +71,7 @@ std::string reasonText(const VerdictReason& r) {
     case Kind::FullBandCaveat:
       return "an encoder at its highest rates (MP3 V0, AAC 256 kbps, Vorbis q8) can keep the full band too";
     case Kind::NoFrameGrid:
-      return "no frame grid of MP3, AAC, Vorbis or AC-3 in " + std::to_string(r.count) + " excerpts";
+      return "no frame grid of MP3, AAC or Vorbis in " + std::to_string(r.count) + " excerpts";
     case Kind::TooShort: return "too short to judge";
     case Kind::TooShortToAgree: return "too short to judge: under 3 s, and fewer than 3 segments agree on a lowpass";
     case Kind::Tonal: return "the content is a tone or a sweep, not broadband: it cannot show a lowpass";

@@ -2,9 +2,23 @@
 // What each lossy codec leaves in the audio it decodes to: the lowpass its
 // encoders keep at each bitrate, and the frame grid of its transform. The
 // evidence finders look for these; the presenters name them.
+#include <array>
 #include <string_view>
 
+#include "verdict/FrameGrid.h"
+
 namespace sonavue {
+
+// The frame grids searched for, in the order they are tried: MP3's hybrid
+// filterbank (576 lines a granule), AAC's MDCT of 1024 lines with either of
+// its windows, and Vorbis's long blocks (block switching moves its grid, so
+// each excerpt is searched on its own).
+inline constexpr std::array kGridSignatures = {
+    GridSignature{"MP3", GridTransform::Mp3Hybrid, 576, 576, 1632, 6, true},
+    GridSignature{"AAC", GridTransform::MdctKbd4, 1024, 1024, 2048, 16, true},
+    GridSignature{"AAC", GridTransform::MdctSine, 1024, 1024, 2048, 16, true},
+    GridSignature{"Vorbis", GridTransform::MdctVorbis, 1024, 1024, 2048, 16, false},
+};
 
 // The bitrate class a lowpass alone suggests, from the lowest to the highest.
 enum class LowpassClass { Below64, Around96To112, Around128, Around160, Around192, HighRate };

@@ -10,6 +10,9 @@
 #include <vector>
 
 #include "verdict/CodecSignatures.h"
+#include "verdict/FileFloor.h"
+#include "verdict/Fftw.h"
+#include "verdict/FrameGrid.h"
 #include "verdict/SegmentSpectrum.h"
 
 namespace sonavue {
@@ -30,6 +33,13 @@ constexpr double kBroadbandShare = 0.25;     // frames with broadband content in
 constexpr double kVotes = 0.05;              // a segment with less weight abstains
 constexpr double kAgreeHz = 300;             // walls this close (or 2 %) are the same lowpass
 constexpr double kTranscodeGapHz = 1500;     // content this far below what the encoder keeps was lossy before
+constexpr int kGridExcerpts = 3;             // excerpts searched for a frame grid, from the segments with most content
+constexpr int kGridAgreeing = 2;             // ... of which this many must show it
+constexpr double kGridContrast = 8;          // near-zero share at the grid's offset over the other offsets', at least
+constexpr int kGridNearZeros = 12;           // and this many near-zero coefficients counted there
+constexpr double kGridHintContrast = 5;      // a first glance at one channel that shows less ends the search
+constexpr int kGridHintNearZeros = 8;
+constexpr double kGridConfidence = 0.95;     // a grid found is a codec's own trace
 
 // What a segment shows.
 enum class Shows { Nothing, LossyWall, CdBandWall, FullBand };
@@ -37,7 +47,19 @@ enum class Shows { Nothing, LossyWall, CdBandWall, FullBand };
 struct SegmentEvidence {
   SegmentVerdict verdict;
   Shows shows = Shows::Nothing;
-  bool tonalWall = false;  // a wall below tonal content: it counts for nothing
+  bool tonalWall = false;         // a wall below tonal content: it counts for nothing
+  bool overDecoderFloor = false;  // its wall falls onto a decoder's steady floor
+  double floorDb = 0;             // the level above its wall
+};
+
+// A codec's frame grid found in the audio.
+struct GridEvidence {
+  bool searched = false;
+  int excerpts = 0;                      // searched
+  const GridSignature* codec = nullptr;  // found, or null
+  int phase = 0;
+  int agreeing = 0;
+  double contrast = 0;                   // the least of the agreeing excerpts'
 };
 
 // Everything the file shows, before any weighing.
@@ -49,6 +71,7 @@ struct FileEvidence {
   std::optional<std::string> ownCodec;  // the file is itself of a lossy codec
   double kbps = 0;                      // its bitrate over the whole file
   double lameLowpassHz = 0;             // an MP3's LAME tag's lowpass, when it names one
+  GridEvidence grid;
 };
 
 // How the evidence weighs: the class and the segments it rests on.
@@ -83,20 +106,14 @@ std::optional<std::string> ownLossyCodec(HeaderReader reader, const FileInfo& in
 // Music has content across the band in a good share of its frames, not in all.
 double broadbandFactor(double share) { return std::clamp(share / kBroadbandShare, 0.0, 1.0); }
 
-SegmentEvidence segmentEvidence(const DecodedAudio& audio, std::int64_t begin, std::int64_t end) {
-  const double rate = audio.samplerate;
+SegmentEvidence segmentEvidence(const SegmentSpectrum& spectrum, const EdgeSearch& search, double rate, std::int64_t begin,
+                                std::int64_t end) {
   const double nyquist = rate / 2;
   const bool hiRes = rate >= kHiResRate;
   SegmentEvidence s;
   s.verdict.startSeconds = static_cast<double>(begin) / rate;
   s.verdict.endSeconds = static_cast<double>(end) / rate;
   s.verdict.cutoffHz = nyquist;
-  const SegmentSpectrum spectrum = segmentSpectrum(audio.samples, begin, end, rate, kFramesPerSegment);
-  EdgeSearch search;
-  search.toHz = kSearchTop * rate;
-  search.topFromHz = hiRes ? kCdBandTopHz : 0.90 * nyquist;
-  search.topToHz = hiRes ? 30000 : 0.97 * nyquist;
-  search.quantisationDb = quantisationFloorDb(audio.bitspersample);
   const Edge edge = findEdge(spectrum, search);
   if (edge.silent) return s;
   double weight = 0;
@@ -105,22 +122,128 @@ SegmentEvidence segmentEvidence(const DecodedAudio& audio, std::int64_t begin, s
     s.verdict.cutoffHz = edge.cutoffHz;
     s.verdict.dropDb = edge.dropDb;
     s.verdict.widthHz = edge.widthHz;
-    // How far the content stands above what is left over it, and only where it is broadband.
-    weight = broadbandFactor(edge.broadband) * std::clamp((edge.dropDb - 20) / 25, 0.0, 1.0);
+    s.overDecoderFloor = edge.overDecoderFloor;
+    s.floorDb = edge.floorDb;
+    // How far the content stands above what is left over it, and only where it is broadband; over
+    // a decoder's steady floor a smaller fall tells as much as a large one into the dark.
+    const double least = edge.overDecoderFloor ? 6 : 20;
+    weight = broadbandFactor(edge.broadband) * std::clamp((edge.dropDb - least) / 25, 0.0, 1.0);
     s.tonalWall = edge.broadband < 0.2 && edge.dropDb >= 30;
     s.shows = edge.cutoffHz < lossyLimit(rate)             ? Shows::LossyWall
               : hiRes && edge.cutoffHz < kCdBandTopHz ? Shows::CdBandWall
                                                       : Shows::FullBand;
   } else {
-    // No wall: what counts is content at the top, above the file's own rounding noise.
-    weight = broadbandFactor(edge.topBroadband) *
-             std::clamp((edge.topDb - quantisationFloorDb(audio.bitspersample) - 6) / 20, 0.0, 1.0);
+    // No wall: what counts is content at the top, above the floor measured in the file.
+    weight = broadbandFactor(edge.topBroadband) * std::clamp((edge.topOverFloorDb - 6) / 20, 0.0, 1.0);
     s.shows = Shows::FullBand;
   }
   s.verdict.weight = weight;
   s.verdict.voted = weight >= kVotes;
   if (!s.verdict.voted) s.shows = Shows::Nothing;
   return s;
+}
+
+// Where the file's content ends, across all its segments: the highest band
+// that stands clear of the floor (the frame grid search looks below it).
+double contentTopHz(const std::vector<SegmentSpectrum>& spectra, const EdgeSearch& search) {
+  if (spectra.empty() || search.floorDb.empty()) return 0;
+  const std::size_t bins = search.floorDb.size();
+  std::vector<double> mean(bins, 0.0);
+  for (const SegmentSpectrum& s : spectra) {
+    for (std::size_t k = 0; k < bins && k < s.levelDb.size(); ++k) mean[k] += std::pow(10.0, s.levelDb[k] / 10);
+  }
+  const double binHz = spectra.front().binHz;
+  constexpr double kClearOfFloorDb = 15;
+  for (std::size_t k = bins; k-- > 1;) {
+    const double level = 10 * std::log10(mean[k] / static_cast<double>(spectra.size()) + 1e-300);
+    if (level >= search.floorDb[k] + kClearOfFloorDb && static_cast<double>(k) * binHz <= search.toHz) {
+      return static_cast<double>(k) * binHz;
+    }
+  }
+  return 0;
+}
+
+// Mid and side of the audio from `start`, `length` samples (side empty for one channel).
+GridExcerpt excerptAt(const DecodedAudio& audio, std::int64_t start, std::size_t length) {
+  GridExcerpt e;
+  e.start = start;
+  const bool stereo = audio.second.size() == audio.samples.size();
+  std::vector<double> left(length), right(length);
+  audio.samples.read(static_cast<std::size_t>(start), length, left.data());
+  if (stereo) audio.second.read(static_cast<std::size_t>(start), length, right.data());
+  e.mid.resize(length);
+  if (stereo) e.side.resize(length);
+  for (std::size_t i = 0; i < length; ++i) {
+    e.mid[i] = static_cast<float>(stereo ? (left[i] + right[i]) / 2 : left[i]);
+    if (stereo) e.side[i] = static_cast<float>((left[i] - right[i]) / 2);
+  }
+  return e;
+}
+
+// A lossy codec's frame grid: shown by at least two excerpts, at the same
+// offset where the codec keeps one grid throughout.
+GridEvidence searchFrameGrids(const DecodedAudio& audio, const std::vector<SegmentEvidence>& segments, double topHz) {
+  GridEvidence found;
+  const auto total = static_cast<std::int64_t>(audio.samples.size());
+  // The excerpts: the middles of the segments with most content, heaviest first.
+  std::vector<std::size_t> order(segments.size());
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::stable_sort(order.begin(), order.end(),
+                   [&](std::size_t a, std::size_t b) { return segments[a].verdict.weight > segments[b].verdict.weight; });
+  std::vector<std::int64_t> middles;
+  for (const std::size_t i : order) {
+    if (static_cast<int>(middles.size()) == kGridExcerpts) break;
+    const SegmentVerdict& v = segments[i].verdict;
+    middles.push_back(static_cast<std::int64_t>((v.startSeconds + v.endSeconds) / 2 * audio.samplerate));
+  }
+  if (middles.empty()) middles.push_back(total / 2);
+  RealFft fft(kGridFftSize);
+  for (const GridSignature& signature : kGridSignatures) {
+    const GridSearch search(signature, audio.samplerate, topHz, fft);
+    const auto length = static_cast<std::int64_t>(search.excerptLength());
+    if (total < length) return found;
+    std::vector<GridExcerpt> excerpts;
+    for (const std::int64_t middle : middles) {
+      const std::int64_t start = std::clamp<std::int64_t>(middle - length / 2, 0, total - length);
+      excerpts.push_back(excerptAt(audio, start, static_cast<std::size_t>(length)));
+    }
+    // A first look, at the mid of the two excerpts with most content: most
+    // files show no codec there, and their search ends here.
+    bool promising = false;
+    for (std::size_t i = 0; i < excerpts.size() && i < 2 && !promising; ++i) {
+      const GridExcerptScore glance = search.score(excerpts[i], false);
+      promising = glance.contrast() >= kGridHintContrast && glance.nearZeros >= kGridHintNearZeros;
+    }
+    found.searched = true;
+    found.excerpts = static_cast<int>(excerpts.size());
+    if (!promising) continue;
+    // A closer look: every excerpt, mid and side.
+    std::vector<GridExcerptScore> strong;
+    const int searched = static_cast<int>(excerpts.size());
+    for (const GridExcerpt& excerpt : excerpts) {
+      const GridExcerptScore score = search.score(excerpt, true);
+      if (score.contrast() >= kGridContrast && score.nearZeros >= kGridNearZeros) strong.push_back(score);
+    }
+    // The offset most strong excerpts agree on (any, where block switching moves the grid).
+    for (const GridExcerptScore& candidate : strong) {
+      int agreeing = 0;
+      double least = candidate.contrast();
+      for (const GridExcerptScore& other : strong) {
+        if (!signature.sameGridThroughout || other.phase == candidate.phase) {
+          ++agreeing;
+          least = std::min(least, other.contrast());
+        }
+      }
+      if (agreeing >= std::min(kGridAgreeing, searched) && agreeing > found.agreeing) {
+        found.codec = &signature;
+        found.phase = candidate.phase;
+        found.agreeing = agreeing;
+        found.contrast = least;
+      }
+    }
+    if (found.codec) return found;
+  }
+  return found;
 }
 
 FileEvidence gatherEvidence(const DecodedAudio& audio, HeaderReader reader, const FileInfo& info) {
@@ -131,10 +254,29 @@ FileEvidence gatherEvidence(const DecodedAudio& audio, HeaderReader reader, cons
   e.isShort = e.seconds < kSegmentSeconds;
   const double segmentSeconds = e.isShort ? kShortSegmentSeconds : kSegmentSeconds;
   const int count = std::min(static_cast<int>(e.seconds / segmentSeconds), kMaxSegments);
-  for (int s = 0; s < count; ++s) e.segments.push_back(segmentEvidence(audio, frames * s / count, frames * (s + 1) / count));
   e.ownCodec = ownLossyCodec(reader, info);
   e.kbps = e.seconds > 0 ? static_cast<double>(audio.filelength) * 8 / e.seconds / 1000 : 0;
   if (reader == HeaderReader::Mp3 && info.lowpass > 0) e.lameLowpassHz = info.lowpass * 100.0;
+  if (count == 0) return e;
+
+  std::vector<SegmentSpectrum> spectra;
+  ComplexFft fft(kSegmentFftSize);
+  for (int s = 0; s < count; ++s) {
+    spectra.push_back(segmentSpectrum(audio, frames * s / count, frames * (s + 1) / count, kFramesPerSegment, fft));
+  }
+  // Content is judged against the floor the file shows, whatever width it declares.
+  const int bits = usedBits(audio);
+  EdgeSearch band;
+  band.toHz = kSearchTop * e.rate;
+  band.topFromHz = e.rate >= kHiResRate ? kCdBandTopHz : 0.90 * e.rate / 2;
+  band.topToHz = e.rate >= kHiResRate ? 30000 : 0.97 * e.rate / 2;
+  const EdgeSearch search = floorsOf(measureFloor(spectra, bits), bits, band);
+  for (int s = 0; s < count; ++s) {
+    e.segments.push_back(segmentEvidence(spectra[static_cast<std::size_t>(s)], search, e.rate, frames * s / count,
+                                         frames * (s + 1) / count));
+  }
+  // A file of a lossy format names its own codec; a grid does not outlive a resampling to a high rate.
+  if (!e.ownCodec && e.rate < kHiResRate) e.grid = searchFrameGrids(audio, e.segments, contentTopHz(spectra, search));
   return e;
 }
 
@@ -218,7 +360,29 @@ Weighing weigh(const FileEvidence& e) {
     w.kind = VerdictClass::Inconclusive;
     w.agreeing.clear();
   }
+  // A codec's frame grid is its own trace, whatever the spectrum shows; its
+  // lowpass, where the walls show one, is the cutoff.
+  if (e.grid.codec) {
+    if (w.kind != VerdictClass::Lossy) {
+      w.kind = VerdictClass::Lossy;
+      w.agreeing = wLossy > 0 ? wallGroup : std::vector<std::size_t>{};
+      w.confidence = 0;
+    }
+    w.confidence = std::max(w.confidence, kGridConfidence);
+  }
   return w;
+}
+
+// Walls that fall onto a decoder's steady floor, not into the dark: the floor's level says so.
+void explainDecoderFloor(const FileEvidence& e, const Weighing& w, Verdict& verdict) {
+  std::vector<double> floors;
+  for (const std::size_t i : w.agreeing) {
+    if (e.segments[i].overDecoderFloor) floors.push_back(e.segments[i].floorDb);
+  }
+  if (floors.size() * 2 < w.agreeing.size() || floors.empty()) return;
+  VerdictReason floor = reasonOf(VerdictReason::Kind::DecoderFloor);
+  floor.levelDb = medianOf(floors) - quantisationFloorDb(16);
+  verdict.reasons.push_back(floor);
 }
 
 // Why the weighing came out as it did, as reasons of their own kind.
@@ -232,12 +396,24 @@ void explainWeighing(const FileEvidence& e, const Weighing& w, const std::vector
   const double nyquist = e.rate / 2;
   switch (verdict.kind) {
     case VerdictClass::Lossy: {
-      VerdictReason wall = shape;
-      wall.kind = Kind::Wall;
-      wall.hz = *std::min_element(cutoffs.begin(), cutoffs.end());
-      wall.hz2 = *std::max_element(cutoffs.begin(), cutoffs.end());
-      verdict.reasons.push_back(wall);
-      verdict.source = {VerdictSource::Kind::Lowpass, "", 0, verdict.cutoffHz, false};
+      if (!cutoffs.empty()) {
+        VerdictReason wall = shape;
+        wall.kind = Kind::Wall;
+        wall.hz = *std::min_element(cutoffs.begin(), cutoffs.end());
+        wall.hz2 = *std::max_element(cutoffs.begin(), cutoffs.end());
+        verdict.reasons.push_back(wall);
+        verdict.source = {VerdictSource::Kind::Lowpass, "", 0, verdict.cutoffHz, false};
+        explainDecoderFloor(e, w, verdict);
+      }
+      if (e.grid.codec) {
+        VerdictReason grid = reasonOf(Kind::FrameGrid, 0, 0, std::string(e.grid.codec->codec));
+        grid.offset = e.grid.phase;
+        grid.count = e.grid.agreeing;
+        grid.of = e.grid.excerpts;
+        grid.contrast = e.grid.contrast;
+        verdict.reasons.push_back(grid);
+        verdict.source = {VerdictSource::Kind::FrameGrid, std::string(e.grid.codec->codec), 0, verdict.cutoffHz, false};
+      }
       if (e.rate >= kHiResRate) verdict.reasons.push_back(reasonOf(Kind::ResampledAfter, nyquist));
       break;
     }
@@ -256,7 +432,13 @@ void explainWeighing(const FileEvidence& e, const Weighing& w, const std::vector
       full.dropDb = 0;
       full.widthHz = 0;
       verdict.reasons.push_back(full);
-      verdict.reasons.push_back(reasonOf(Kind::FullBandCaveat));
+      if (e.grid.searched) {
+        VerdictReason none = reasonOf(Kind::NoFrameGrid);
+        none.count = e.grid.excerpts;
+        verdict.reasons.push_back(none);
+      } else {
+        verdict.reasons.push_back(reasonOf(Kind::FullBandCaveat));
+      }
       break;
     }
     case VerdictClass::Inconclusive: {

@@ -6,6 +6,7 @@
 #include <numeric>
 
 #include "analysis/Fft.h"
+#include "verdict/Fftw.h"
 
 namespace sonavue {
 namespace {
@@ -19,6 +20,8 @@ constexpr double kStepDb = 15;           // a wall falls at least this much acro
 constexpr double kClearDb = 20;          // ... and nothing above it comes back within this of the content
 constexpr double kBelowRecordingDb = 20; // this far below the 16-bit floor, nothing was ever recorded
 constexpr double kContentDb = 10;        // a band holds content this far above the floor it is judged against
+constexpr double kOnFloorDb = 3;         // a level this close to a decoder's measured floor is that floor
+constexpr double kOntoFloorShare = 0.7;  // a fall onto it covers this much of the way within a few hundred Hz
 constexpr double kBroadbandHz = 3000;    // the band below an edge that must be broadband
 constexpr int kSubBands = 8;             // ... cut into this many; content in 6 of them is broadband
 constexpr int kLitSubBands = 6;
@@ -83,38 +86,41 @@ double broadbandShare(const SegmentSpectrum& s, std::size_t from, std::size_t to
 
 }  // namespace
 
-SegmentSpectrum segmentSpectrum(const Samples& samples, std::int64_t begin, std::int64_t end, double samplerate,
-                                int frames) {
+SegmentSpectrum segmentSpectrum(const DecodedAudio& audio, std::int64_t begin, std::int64_t end, int frames,
+                                ComplexFft& fft) {
   SegmentSpectrum spectrum;
-  spectrum.binHz = samplerate / kFftSize;
+  const Samples& samples = audio.samples;
+  const Samples* second = audio.second.size() == samples.size() ? &audio.second : nullptr;
+  spectrum.binHz = static_cast<double>(audio.samplerate) / kFftSize;
   const auto n = static_cast<std::size_t>(kFftSize);
   end = std::min<std::int64_t>(end, static_cast<std::int64_t>(samples.size()));
   const std::int64_t room = end - begin - kFftSize;
-  if (room < 0 || frames <= 0) {
+  if (room < 0 || frames <= 0 || fft.size() != n) {
     spectrum.levelDb.assign(n / 2, kFloorDb);
     return spectrum;
   }
-  const FftTables tables = makeFftTables(kFftSize, true);
   std::vector<double> window(n);
   for (std::size_t i = 0; i < n; ++i) window[i] = hann(kFftSize, static_cast<std::int32_t>(i));
-  std::vector<double> re(n);
-  std::vector<double> im(n);
-  std::vector<double> mag(n / 2);
+  std::vector<double> left(n), right(n, 0.0);
   std::vector<double> power(n / 2, 0.0);
+  // Two real channels in one complex transform: bins k and N-k together hold
+  // the sum of their powers, halved here to their mean. Scaled as the
+  // picture's magnitudes are (1/N, and twice for the one-sided spectrum).
+  const double channels = second ? 2 : 1;
+  const double scale = 4.0 / (static_cast<double>(n) * static_cast<double>(n)) / channels;
   const int count = room == 0 ? 1 : frames;
   spectrum.framePower.resize(static_cast<std::size_t>(count) * (n / 2));
+  std::complex<double>* z = fft.data();
   for (int f = 0; f < count; ++f) {
     const std::int64_t start = begin + (count == 1 ? 0 : room * f / (count - 1));
-    samples.read(static_cast<std::size_t>(start), n, re.data());
-    for (std::size_t i = 0; i < n; ++i) {
-      re[i] = window[i] * re[i];
-      im[i] = 0;
-    }
-    fft(re, im, kFftSize, true, tables);
-    magspec(re, im, kFftSize, 0.5, mag);
+    samples.read(static_cast<std::size_t>(start), n, left.data());
+    if (second) second->read(static_cast<std::size_t>(start), n, right.data());
+    for (std::size_t i = 0; i < n; ++i) z[i] = {window[i] * left[i], window[i] * right[i]};
+    fft.forward();
     float* row = spectrum.framePower.data() + static_cast<std::size_t>(f) * (n / 2);
     for (std::size_t k = 0; k < n / 2; ++k) {
-      const double p = mag[k] * mag[k];
+      const double p = k == 0 ? std::norm(z[0]) / (static_cast<double>(n) * static_cast<double>(n)) / channels
+                              : (std::norm(z[k]) + std::norm(z[n - k])) * scale;
       power[k] += p;
       row[k] = static_cast<float>(p);
     }
@@ -125,6 +131,18 @@ SegmentSpectrum segmentSpectrum(const Samples& samples, std::int64_t begin, std:
     spectrum.levelDb[k] = p > 0 ? std::max(kFloorDb, 10 * std::log10(p)) : kFloorDb;
   }
   return spectrum;
+}
+
+int usedBits(const DecodedAudio& audio) {
+  if (audio.samples.bits() != 24) return audio.samples.bits();
+  for (const Samples* channel : {&audio.samples, &audio.second}) {
+    if (channel->bits() != 24) continue;
+    const std::int32_t* values = channel->data24();
+    for (std::size_t i = 0; i < channel->size(); ++i) {
+      if ((values[i] & 0xff) != 0) return 24;
+    }
+  }
+  return 16;
 }
 
 double quantisationFloorDb(int bits) {
@@ -138,7 +156,7 @@ Edge findEdge(const SegmentSpectrum& spectrum, const EdgeSearch& search) {
   Edge edge;
   const std::vector<double>& raw = spectrum.levelDb;
   edge.cutoffHz = search.toHz;
-  if (raw.empty() || spectrum.binHz <= 0) {
+  if (raw.empty() || spectrum.binHz <= 0 || search.floorDb.size() != raw.size()) {
     edge.silent = true;
     return edge;
   }
@@ -146,8 +164,10 @@ Edge findEdge(const SegmentSpectrum& spectrum, const EdgeSearch& search) {
     return std::min(raw.size(), static_cast<std::size_t>(std::max(1.0, std::round(hz / spectrum.binHz))));
   };
   const std::vector<double> level = smoothed(raw, bins(kSmoothHz) / 2);
-  const double floor = search.quantisationDb;
-  if (*std::max_element(level.begin(), level.end()) < floor + kContentDb) {
+  const std::vector<double>& floor = search.floorDb;
+  bool anything = false;
+  for (std::size_t k = 0; k < level.size() && !anything; ++k) anything = level[k] >= floor[k] + kContentDb;
+  if (!anything) {
     edge.silent = true;
     return edge;
   }
@@ -155,30 +175,46 @@ Edge findEdge(const SegmentSpectrum& spectrum, const EdgeSearch& search) {
   const std::size_t topFrom = bins(search.topFromHz);
   const std::size_t topTo = bins(search.topToHz);
   edge.topDb = meanOf(level, topFrom, topTo);
-  edge.topBroadband = broadbandShare(spectrum, topFrom, topTo, floor + kContentDb);
+  const double topFloor = meanOf(floor, topFrom, topTo);
+  edge.topOverFloorDb = edge.topDb - topFloor;
+  edge.topBroadband = broadbandShare(spectrum, topFrom, topTo, topFloor + kContentDb);
 
   const std::size_t side = bins(kSideHz);
   const std::size_t wide = bins(kWideSideHz);
   const double nothingRecorded = quantisationFloorDb(16) - kBelowRecordingDb;
+  // Whether what lies in [from, to) is a decoder's floor and nothing more.
+  const auto onDecoderFloor = [&](std::size_t from, std::size_t to, double ceiling) {
+    std::size_t decoder = 0;
+    for (std::size_t k = from; k < to; ++k) decoder += search.decoderFloor[k] ? 1 : 0;
+    return to > from && decoder * 10 >= (to - from) * 9 && ceiling <= ceilingOf(floor, from, to) + kOnFloorDb;
+  };
   // The lowest wall: scanning up, the first fall that nothing above rises back from.
   std::size_t found = 0;
   for (std::size_t k = std::max(bins(search.fromHz), side); k + side <= top; ++k) {
     const double below = meanOf(level, k - side, k);
-    if (below < floor + kContentDb) continue;
-    const bool steep = below - meanOf(level, k, k + side) >= kStepDb;
+    if (below < floor[k] + kContentDb) continue;
+    const double step = below - meanOf(level, k, k + side);
+    const bool steep = step >= kStepDb;
     const bool fallsWide = k >= wide && meanOf(level, k - wide, k) - meanOf(level, k, k + wide) >= kStepDb;
-    if (!steep && !fallsWide) continue;
+    // Onto a decoder's floor the fall need only cover most of the way down to it, however quiet the
+    // music; the floor is looked at only where the fall could be one.
+    const bool mayBeOntoFloor = step >= kOntoFloorShare * kContentDb && search.decoderFloor[std::min(k + side, top - 1)];
+    if (!steep && !fallsWide && !mayBeOntoFloor) continue;
     const double ceiling = ceilingOf(level, k + side / 2, top);
-    if (below - ceiling < kClearDb) continue;
-    if (!steep && ceiling > nothingRecorded) continue;
+    const bool ontoFloor = mayBeOntoFloor && below - ceiling >= kContentDb && step >= kOntoFloorShare * (below - ceiling) &&
+                           onDecoderFloor(k + side / 2, top, ceiling);
+    if (!steep && !fallsWide && !ontoFloor) continue;
+    if (below - ceiling < kClearDb && !ontoFloor) continue;
+    if (!steep && !ontoFloor && ceiling > nothingRecorded) continue;
     // Settle on the sharpest point of this fall.
     found = k;
-    double sharpest = below - meanOf(level, k, k + side);
-    const std::size_t reach = steep ? 2 * side : 2 * wide;
+    edge.overDecoderFloor = ontoFloor && below - ceiling < kClearDb;
+    double sharpest = step;
+    const std::size_t reach = steep || ontoFloor ? 2 * side : 2 * wide;
     for (std::size_t j = k + 1; j < std::min(top, k + reach) && j + side <= raw.size(); ++j) {
-      const double step = meanOf(level, j - side, j) - meanOf(level, j, j + side);
-      if (step > sharpest) {
-        sharpest = step;
+      const double stepAtJ = meanOf(level, j - side, j) - meanOf(level, j, j + side);
+      if (stepAtJ > sharpest) {
+        sharpest = stepAtJ;
         found = j;
       }
     }

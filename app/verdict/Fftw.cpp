@@ -1,0 +1,72 @@
+#include "verdict/Fftw.h"
+
+#include <fftw3.h>
+
+#include <mutex>
+
+namespace sonavue {
+namespace {
+
+// FFTW's planners are not thread-safe by themselves; made so once, before the first plan.
+void planSafely() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    fftwf_make_planner_thread_safe();
+    fftw_make_planner_thread_safe();
+  });
+}
+
+}  // namespace
+
+struct RealFft::Plans {
+  explicit Plans(std::size_t size) : real(fftwf_alloc_real(size)), bins(fftwf_alloc_complex(size / 2 + 1)) {
+    planSafely();
+    const int n = static_cast<int>(size);
+    forward = fftwf_plan_dft_r2c_1d(n, real, bins, FFTW_ESTIMATE);
+    inverse = fftwf_plan_dft_c2r_1d(n, bins, real, FFTW_ESTIMATE);
+  }
+  ~Plans() {
+    fftwf_destroy_plan(forward);
+    fftwf_destroy_plan(inverse);
+    fftwf_free(real);
+    fftwf_free(bins);
+  }
+  Plans(const Plans&) = delete;
+  Plans& operator=(const Plans&) = delete;
+
+  float* real;
+  fftwf_complex* bins;
+  fftwf_plan forward = nullptr;
+  fftwf_plan inverse = nullptr;
+};
+
+RealFft::RealFft(std::size_t size) : size_(size), plans_(std::make_unique<Plans>(size)) {}
+RealFft::~RealFft() = default;
+float* RealFft::signal() { return plans_->real; }
+// fftwf_complex is two floats, laid out as std::complex<float> is.
+std::complex<float>* RealFft::bins() { return reinterpret_cast<std::complex<float>*>(plans_->bins); }
+void RealFft::forward() { fftwf_execute(plans_->forward); }
+void RealFft::inverse() { fftwf_execute(plans_->inverse); }
+
+struct ComplexFft::Plan {
+  explicit Plan(std::size_t size) : data(fftw_alloc_complex(size)) {
+    planSafely();
+    forward = fftw_plan_dft_1d(static_cast<int>(size), data, data, FFTW_FORWARD, FFTW_ESTIMATE);
+  }
+  ~Plan() {
+    fftw_destroy_plan(forward);
+    fftw_free(data);
+  }
+  Plan(const Plan&) = delete;
+  Plan& operator=(const Plan&) = delete;
+
+  fftw_complex* data;
+  fftw_plan forward = nullptr;
+};
+
+ComplexFft::ComplexFft(std::size_t size) : size_(size), plan_(std::make_unique<Plan>(size)) {}
+ComplexFft::~ComplexFft() = default;
+std::complex<double>* ComplexFft::data() { return reinterpret_cast<std::complex<double>*>(plan_->data); }
+void ComplexFft::forward() { fftw_execute(plan_->forward); }
+
+}  // namespace sonavue

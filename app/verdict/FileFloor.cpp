@@ -1,0 +1,69 @@
+#include "verdict/FileFloor.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace sonavue {
+namespace {
+
+constexpr double kSmoothHz = 100;       // each frame's levels are averaged over this band
+constexpr double kQuietShare = 0.10;    // the floor is the level of the quietest tenth of the frames ...
+constexpr double kQuietToMeanDb = 2.6;  // ... which lies this far below a steady noise's mean there
+// A decoder's floor: the rounding noise of its 16-bit output, or its dither,
+// shaped up to this far above that noise near the top of the band.
+constexpr double kDecoderReachDb = 25;
+
+}  // namespace
+
+FileFloor measureFloor(const std::vector<SegmentSpectrum>& spectra, int usedBits) {
+  FileFloor floor;
+  if (spectra.empty() || spectra.front().levelDb.empty()) return floor;
+  const std::size_t bins = spectra.front().levelDb.size();
+  const auto half = static_cast<std::size_t>(std::max(1.0, std::round(kSmoothHz / spectra.front().binHz / 2)));
+  std::vector<std::vector<float>> levels(bins);
+  std::size_t frames = 0;
+  for (const SegmentSpectrum& s : spectra) frames += s.frameCount();
+  for (auto& l : levels) l.reserve(frames);
+  std::vector<double> prefix(bins + 1);
+  for (const SegmentSpectrum& s : spectra) {
+    if (s.levelDb.size() != bins) continue;
+    for (std::size_t f = 0; f < s.frameCount(); ++f) {
+      const float* power = s.framePower.data() + f * bins;
+      for (std::size_t k = 0; k < bins; ++k) prefix[k + 1] = prefix[k] + power[k];
+      if (prefix[bins] <= 0) continue;  // digital silence: no floor to see
+      for (std::size_t k = 0; k < bins; ++k) {
+        const std::size_t a = k >= half ? k - half : 0;
+        const std::size_t b = std::min(bins, k + half + 1);
+        const double mean = (prefix[b] - prefix[a]) / static_cast<double>(b - a);
+        levels[k].push_back(static_cast<float>(mean));  // powers: a percentile of them is that of their levels
+      }
+    }
+  }
+  floor.levelDb.assign(bins, -250);
+  floor.decoderLike.assign(bins, false);
+  const double decoderReach = quantisationFloorDb(16) + kDecoderReachDb;
+  for (std::size_t k = 0; k < bins; ++k) {
+    std::vector<float>& l = levels[k];
+    if (l.empty()) continue;
+    const auto at = l.begin() + static_cast<std::ptrdiff_t>(static_cast<double>(l.size() - 1) * kQuietShare);
+    std::nth_element(l.begin(), at, l.end());
+    floor.levelDb[k] = (*at > 0 ? 10 * std::log10(*at) : -250) + kQuietToMeanDb;
+    floor.decoderLike[k] = floor.levelDb[k] <= decoderReach && floor.levelDb[k] >= quantisationFloorDb(usedBits) - kQuietToMeanDb;
+  }
+  return floor;
+}
+
+EdgeSearch floorsOf(const FileFloor& floor, int usedBits, EdgeSearch search) {
+  const double rounding = quantisationFloorDb(usedBits);
+  const std::size_t bins = floor.levelDb.size();
+  search.floorDb.assign(bins, rounding);
+  search.decoderFloor.assign(bins, false);
+  for (std::size_t k = 0; k < bins; ++k) {
+    if (!floor.decoderLike[k]) continue;
+    search.floorDb[k] = std::max(rounding, floor.levelDb[k]);
+    search.decoderFloor[k] = true;
+  }
+  return search;
+}
+
+}  // namespace sonavue

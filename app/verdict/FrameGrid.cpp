@@ -1,0 +1,152 @@
+#include "verdict/FrameGrid.h"
+
+#include <algorithm>
+#include <cmath>
+#include <complex>
+#include <memory>
+
+#include "verdict/CodecTransforms.h"
+#include "verdict/Fftw.h"
+
+namespace sonavue {
+namespace {
+
+// A coefficient this small (kernels scaled to unit energy, samples on the
+// -1 .. +1 scale) is a quantised zero plus a 16-bit decoder's rounding noise.
+constexpr float kNearZero = 8e-6f;
+// A group of lines counts where one of them is this loud: there a coefficient
+// of real content lies near zero only by chance (under half a percent).
+constexpr float kActive = 2e-3f;
+// The least baseline a contrast is taken against: offsets where nothing is
+// near zero at all do not make any share look large.
+constexpr double kLeastBaseline = 0.002;
+// Frames of the grid each excerpt covers.
+constexpr int kFramesMp3 = 8;
+constexpr int kFramesMdct = 6;
+// The highest run of lines lies at this share of the Nyquist frequency.
+constexpr double kRunsReachShare = 0.40;
+
+std::vector<double> windowOf(GridTransform t, int length) {
+  switch (t) {
+    case GridTransform::MdctSine: return sineWindow(length);
+    case GridTransform::MdctKbd4: return kbdWindow(length, 4);
+    case GridTransform::MdctVorbis: return vorbisWindow(length);
+    case GridTransform::Mp3Hybrid: break;
+  }
+  return {};
+}
+
+
+// The lines searched: three runs of whole groups in the middle of the band
+// (4 to 9 kHz at 44.1 kHz), where music holds most coefficients loud enough
+// to count and encoders still quantise many of them to zero; below the
+// content's top where that lies lower.
+std::vector<int> linesBelow(const GridSignature& s, double rate, double topHz) {
+  const double nyquist = rate / 2;
+  const double lineHz = nyquist / s.lines;
+  const int run = s.transform == GridTransform::Mp3Hybrid ? 18 : 16;
+  const double reach = topHz > 0 ? std::min(1.0, 0.9 * topHz / kRunsReachShare / nyquist) : 1.0;
+  std::vector<int> lines;
+  for (const double at : {0.18, 0.28, kRunsReachShare}) {
+    int first = static_cast<int>(at * reach * nyquist / lineHz) / run * run;
+    first = std::clamp(first, run, s.lines - run);
+    if (!lines.empty() && first <= lines.back()) continue;
+    for (int l = first; l < first + run; ++l) lines.push_back(l);
+  }
+  return lines;
+}
+
+}  // namespace
+
+double GridExcerptScore::contrast() const { return share / std::max(baseline, kLeastBaseline); }
+
+GridSearch::GridSearch(const GridSignature& signature, double rate, double topHz, RealFft& fft)
+    : signature_(signature),
+      fft_(fft),
+      frames_(signature.transform == GridTransform::Mp3Hybrid ? kFramesMp3 : kFramesMdct),
+      lines_(linesBelow(signature, rate, topHz)) {
+  const std::size_t size = fft.size();
+  const std::vector<std::vector<float>> kernels =
+      signature.transform == GridTransform::Mp3Hybrid ? mp3Kernels(lines_)
+                                                      : mdctKernels(windowOf(signature.transform, signature.kernelLength), lines_);
+  for (const std::vector<float>& kernel : kernels) {
+    double energy = 0;
+    for (const float k : kernel) energy += static_cast<double>(k) * k;
+    const auto unit = static_cast<float>(1 / std::sqrt(energy));
+    float* padded = fft.signal();
+    std::fill(padded, padded + size, 0.0f);
+    for (std::size_t n = 0; n < kernel.size(); ++n) padded[n] = kernel[n] * unit;
+    fft.forward();
+    std::vector<std::complex<float>> spectrum(fft.bins(), fft.bins() + size / 2 + 1);
+    for (auto& bin : spectrum) bin = std::conj(bin);
+    kernels_.push_back(std::move(spectrum));
+  }
+}
+
+std::size_t GridSearch::excerptLength() const {
+  return static_cast<std::size_t>(signature_.period) * static_cast<std::size_t>(frames_) +
+         static_cast<std::size_t>(signature_.kernelLength);
+}
+
+GridExcerptScore GridSearch::score(const GridExcerpt& excerpt, bool withSide) const {
+  RealFft& fft = fft_;
+  const std::size_t size = fft.size();
+  const std::size_t bins = size / 2 + 1;
+  const auto period = static_cast<std::size_t>(signature_.period);
+  const std::size_t offsets = period * static_cast<std::size_t>(frames_);
+  const auto group = static_cast<std::size_t>(signature_.groupLines);
+  const std::size_t lineCount = lines_.size();
+  std::vector<double> near(period, 0.0), active(period, 0.0);
+  std::vector<std::complex<float>> spectrum(bins);
+  // Written in full before it is read: not zeroed first.
+  const auto magnitude = std::make_unique_for_overwrite<float[]>(lineCount * offsets);
+  const float scale = 1.0f / static_cast<float>(size);
+  for (const std::vector<float>* channel : {&excerpt.mid, &excerpt.side}) {
+    if (channel->size() < excerptLength() || (channel == &excerpt.side && !withSide)) continue;
+    float* signal = fft.signal();
+    std::fill(signal, signal + size, 0.0f);
+    std::copy_n(channel->begin(), std::min(size, channel->size()), signal);
+    fft.forward();
+    std::copy_n(fft.bins(), bins, spectrum.begin());
+    for (std::size_t j = 0; j < lineCount; ++j) {
+      const std::complex<float>* kernel = kernels_[j].data();
+      std::complex<float>* product = fft.bins();
+      for (std::size_t k = 0; k < bins; ++k) {
+        const std::complex<float> a = spectrum[k], b = kernel[k];
+        product[k] = {a.real() * b.real() - a.imag() * b.imag(), a.real() * b.imag() + a.imag() * b.real()};
+      }
+      fft.inverse();
+      const float* correlated = fft.signal();
+      float* row = magnitude.get() + j * offsets;
+      for (std::size_t o = 0; o < offsets; ++o) row[o] = std::fabs(correlated[o] * scale);
+    }
+    for (std::size_t o = 0; o < offsets; ++o) {
+      const std::size_t phase = o % period;
+      for (std::size_t g = 0; g + group <= lineCount; g += group) {
+        float loudest = 0;
+        int zeros = 0;
+        for (std::size_t j = g; j < g + group; ++j) {
+          const float m = magnitude[j * offsets + o];
+          loudest = std::max(loudest, m);
+          zeros += m < kNearZero ? 1 : 0;
+        }
+        if (loudest > kActive) {
+          near[phase] += zeros;
+          active[phase] += static_cast<double>(group);
+        }
+      }
+    }
+  }
+  std::vector<double> share(period, 0.0);
+  for (std::size_t p = 0; p < period; ++p) share[p] = active[p] > 0 ? near[p] / active[p] : 0;
+  GridExcerptScore result;
+  const auto best = static_cast<std::size_t>(std::max_element(share.begin(), share.end()) - share.begin());
+  result.share = share[best];
+  result.nearZeros = static_cast<int>(near[best]);
+  result.phase = static_cast<int>((static_cast<std::size_t>(excerpt.start % static_cast<std::int64_t>(period)) + best) % period);
+  std::nth_element(share.begin(), share.begin() + static_cast<std::ptrdiff_t>(period / 2), share.end());
+  result.baseline = share[period / 2];
+  return result;
+}
+
+}  // namespace sonavue

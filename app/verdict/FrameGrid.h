@@ -1,0 +1,73 @@
+#pragma once
+// The frame grid a lossy codec leaves in the audio it decodes to. An encoder
+// transforms each frame, quantises the coefficients (many to exactly zero)
+// and the decoder transforms them back; the same transform applied again at
+// the frame's own offset gives those coefficients back, zeros and all, while
+// at every other offset, and in audio that never went through the codec, the
+// near-zero coefficients are rare. The search tries every offset of one frame
+// period at once (each coefficient line is a correlation with its kernel,
+// computed through the FFT) and counts, offset by offset, the near-zero
+// coefficients in bands that hold something.
+#include <complex>
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+namespace sonavue {
+
+enum class GridTransform { Mp3Hybrid, MdctSine, MdctKbd4, MdctVorbis };
+
+struct GridSignature {
+  std::string_view codec;     // the codec's name as the verdict gives it
+  GridTransform transform;
+  int period;                 // samples from one frame to the next
+  int lines;                  // coefficient lines of a frame
+  int kernelLength;           // samples a frame's transform reads
+  int groupLines;             // lines judged together: a group counts when one of them is loud
+  bool sameGridThroughout;    // false where block switching moves the grid (Vorbis)
+};
+
+// A stretch of the audio to search, as mid and side (side empty for mono).
+struct GridExcerpt {
+  std::int64_t start = 0;  // its first sample in the file
+  std::vector<float> mid;
+  std::vector<float> side;
+};
+
+// What one excerpt shows.
+struct GridExcerptScore {
+  int phase = 0;          // the best offset, as the file's sample index modulo the period
+  double share = 0;       // near-zero share among active coefficients there
+  double baseline = 0;    // the median share over all offsets
+  int nearZeros = 0;      // near-zero coefficients counted at the best offset
+  double contrast() const;
+};
+
+class RealFft;
+
+// The size of the transform every search uses.
+inline constexpr std::size_t kGridFftSize = 8192;
+
+class GridSearch {
+ public:
+  // `topHz`: where the file's content ends (the lines searched lie below it);
+  // `fft`: a transform of kGridFftSize points, the search's working space.
+  GridSearch(const GridSignature& signature, double rate, double topHz, RealFft& fft);
+  GridSearch(const GridSearch&) = delete;
+  GridSearch& operator=(const GridSearch&) = delete;
+
+  // The samples an excerpt must hold.
+  std::size_t excerptLength() const;
+  // The side channel too when asked (a codec coding mid and side quantises both).
+  GridExcerptScore score(const GridExcerpt& excerpt, bool withSide) const;
+
+ private:
+  const GridSignature& signature_;
+  RealFft& fft_;
+  int frames_ = 0;
+  std::vector<int> lines_;
+  std::vector<std::vector<std::complex<float>>> kernels_;  // each line's, transformed and conjugated: a correlation
+};
+
+}  // namespace sonavue
