@@ -2,6 +2,7 @@
 // Opus, WMA): the codec as the content says it, whatever the extension, and
 // the encoder the tags name. The channel limit is the program's, as for the
 // other formats; the sample width is left to the decoder.
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -9,6 +10,7 @@
 #include "metadata/FfmpegLibrary.h"
 #include "metadata/MetadataFailure.h"
 #include "metadata/MetadataReaders.h"
+#include "platform/ByteFile.h"
 
 namespace sonavue {
 namespace {
@@ -44,7 +46,20 @@ std::string encoderOf(const FfmpegLibrary& ffmpeg, const AVFormatContext& contex
   return {};
 }
 
-void readContainer(const std::string& path, FileInfo& info) {
+// WavPack's hybrid mode stores a lossy stream in the file and the rest in a
+// correction file beside it, which FFmpeg never reads: such a file decodes
+// lossy, whatever the codec can be. Its first block's flags say so.
+bool wavpackHybrid(ByteFile& file) {
+  constexpr std::uint32_t kHybridFlag = 0x8;
+  std::array<std::uint8_t, 32> header{};
+  file.seek(0);
+  file.read(header);
+  if (header[0] != 'w' || header[1] != 'v' || header[2] != 'p' || header[3] != 'k') return false;
+  const std::uint32_t flags = header[24] | (header[25] << 8) | (header[26] << 16) | (static_cast<std::uint32_t>(header[27]) << 24);
+  return (flags & kHybridFlag) != 0;
+}
+
+void readContainer(const std::string& path, ByteFile& file, FileInfo& info) {
   const FfmpegLibrary& ffmpeg = ffmpegLibrary();
   if (!ffmpeg.loaded()) refuse(Problem::NoAudioStream);
   ffmpeg.logSetLevel(AV_LOG_QUIET);
@@ -56,7 +71,8 @@ void readContainer(const std::string& path, FileInfo& info) {
   const int index = ffmpeg.findBestStream(demuxer.context, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
   if (index < 0) refuse(Problem::NoAudioStream);
   const AVStream& stream = *demuxer.context->streams[index];
-  info.codec = codecLine(ffmpeg, *stream.codecpar);
+  info.codec = stream.codecpar->codec_id == AV_CODEC_ID_WAVPACK && wavpackHybrid(file) ? "WavPack hybrid lossy"
+                                                                                    : codecLine(ffmpeg, *stream.codecpar);
   info.encoder = encoderOf(ffmpeg, *demuxer.context, stream);
   const int channels = stream.codecpar->ch_layout.nb_channels;
   info.channels = static_cast<std::int16_t>(channels);
@@ -68,7 +84,7 @@ void readContainer(const std::string& path, FileInfo& info) {
 MaybeFailure getmetaContainer(const std::string& path, FileInfo& info) {
   return runReader(path, [&](ByteFile& file) {
     info.filelength = static_cast<std::int64_t>(file.length());
-    readContainer(path, info);
+    readContainer(path, file, info);
   });
 }
 

@@ -31,6 +31,7 @@
 #include <vector>
 
 #include "analysis/ColourMap.h"
+#include "analysis/CutoffDetection.h"
 #include "analysis/PictureAxes.h"
 #include "core/Messages.h"
 #include "core/ProgramLayout.h"
@@ -680,12 +681,20 @@ void frmMain::showverdict(const Verdict& verdict) {
   setFittedText(*verdictLabel_, headline, Anchor::Centre, kVerdictRoom);
   QStringList reasons;
   for (const std::string& reason : reasonTexts(verdict)) reasons << QString::fromStdString(reason);
-  verdictLabel_->setToolTip(headline + "\n" + reasons.join('\n'));
-  verdictLabel_->show();
   const DecodedAudio* audio = shown_ ? &shown_->audio : nullptr;
   const double seconds =
       audio && audio->samplerate > 0 ? static_cast<double>(audio->samplecount) / audio->samplerate : 0;
-  verdictMarks_->setVerdict(verdict, seconds, audio ? audio->samplerate / 2.0 : 0);
+  const double markerHz = shown_ && shown_->analysis && audio ? cutoffKiloHertz(shown_->analysis->cutoff, audio->samplerate) * 1000 : 0;
+  verdictMarks_->setVerdict(verdict, seconds, audio ? audio->samplerate / 2.0 : 0, markerHz);
+  if (verdictMarks_->showsOwnCutoff()) {
+    // Two cutoffs on one picture: which is which.
+    reasons << QString("The dashed line (%1 kHz) is the verdict's cutoff, from finer spectra of the segments; the red "
+                       "marker (%2 kHz) is where the picture's graph falls.")
+                   .arg(verdict.cutoffHz / 1000, 0, 'f', 1)
+                   .arg(markerHz / 1000, 0, 'f', 1);
+  }
+  verdictLabel_->setToolTip(headline + "\n" + reasons.join('\n'));
+  verdictLabel_->show();
   verdictMarks_->show();
   verdictMarks_->raise();
 }

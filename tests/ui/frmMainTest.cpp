@@ -152,6 +152,11 @@ class frmMainTest : public test::WindowFixture {
     const QImage shown = w->picture().grab().toImage();
     QCOMPARE(shown.pixelColor(400, row), QColor(255, 220, 0));
     QVERIFY(shown.pixelColor(400, row + 6) != QColor(255, 220, 0));
+    // The designed marker (16.9 kHz, from the picture's graph) and the verdict's cutoff differ: both show, named.
+    auto* own = marks->findChild<QLabel*>("verdictCutoffCaption");
+    QVERIFY(marks->showsOwnCutoff() && own->isVisible());
+    QCOMPARE(own->text(), QString("verdict 16.4 kHz"));
+    QVERIFY(label->toolTip().contains("The dashed line (16.4 kHz) is the verdict's cutoff"));
     VERIFY_TEXTS_WHOLE(*w);
 
     // A window started later judges each file it opens; the designed display is otherwise the same.
