@@ -246,6 +246,26 @@ TEST_F(SonavueCli, VerdictsOverAFolderAsCsvInInputOrderWithASummary) {
   EXPECT_FALSE(nlohmann::json::parse(runCli("--json " + quote(set / "b-mp3-128.flac")).lines[0]).contains("verdict"));
 }
 
+// However the decoded PCM is kept, losslessly, the verdict is the same.
+TEST_F(SonavueCli, TheSamePcmInEveryLosslessContainerGetsTheSameVerdict) {
+  makeWav(dir / "src.wav", "6 pinknoise vol 0.5");
+  std::filesystem::create_directories(dir / "set");
+  ASSERT_EQ(run("lame --quiet -V 2 " + quote(dir / "src.wav") + " " + quote(dir / "t.mp3")), 0);
+  ASSERT_EQ(run("lame --quiet --decode " + quote(dir / "t.mp3") + " " + quote(dir / "set" / "a.wav")), 0);
+  for (const std::string name : {"b.flac", "c.wv", "d.m4a", "e.tta"}) {
+    const std::string codec = name == "b.flac" ? "flac" : name == "c.wv" ? "wavpack" : name == "d.m4a" ? "alac" : "tta";
+    ASSERT_EQ(run("ffmpeg -v error -y -i " + quote(dir / "set" / "a.wav") + " -c:a " + codec + " " + quote(dir / "set" / name)), 0);
+  }
+  const CliRun r = runCli("--verdict --format csv " + quote(dir / "set"));
+  ASSERT_EQ(r.lines.size(), 6u);
+  const auto verdictOf = [&](std::size_t row) {
+    const auto fields = splitCsv(r.lines[row]);
+    return std::vector<std::string>(fields.begin() + 3, fields.begin() + 9);
+  };
+  EXPECT_EQ(verdictOf(1)[0], "lossy");
+  for (std::size_t row = 2; row <= 5; ++row) EXPECT_EQ(verdictOf(row), verdictOf(1)) << r.lines[row];
+}
+
 TEST_F(SonavueCli, AResultsStoreGivesTheSameReportsAndJudgesOnlyFilesThatChanged) {
   const auto a = dir / "set" / "a.wav";
   const auto b = dir / "set" / "b.wav";

@@ -75,16 +75,16 @@ TEST(VerdictJudge, ABrickWallBelow20kIsLossyWithItsLikelySource) {
   for (const auto& [cutoff, source] : {std::pair{16000.0, "an MP3 around 128 kbps, or AAC/Vorbis at a similar rate"},
                                        std::pair{18500.0, "an MP3 around 160 kbps, or AAC/Vorbis at a similar rate"},
                                        std::pair{19800.0, "an MP3 at 256-320 kbps, Opus, or AAC/Vorbis at a high rate"}}) {
-    const Verdict v = judgeOf(noise(20, 44100, cutAt(cutoff)));
+    const Verdict v = judgeOf(noise(9, 44100, cutAt(cutoff)));
     EXPECT_EQ(v.kind, VerdictClass::Lossy) << cutoff;
     EXPECT_NEAR(v.cutoffHz, cutoff, 150);
     EXPECT_EQ(src(v), source);
     EXPECT_EQ(v.confidence, 1.0);
     EXPECT_GE(v.dropDb, 40);
     EXPECT_LE(v.widthHz, 300);
-    ASSERT_EQ(v.segments.size(), 6u);  // 20 s: segments of at least 3 s
+    ASSERT_EQ(v.segments.size(), 3u);  // 9 s: segments of at least 3 s
     ASSERT_FALSE(why(v).empty());
-    EXPECT_TRUE(why(v)[0].starts_with("6 of 6 segments cut at ")) << why(v)[0];
+    EXPECT_TRUE(why(v)[0].starts_with("3 of 3 segments cut at ")) << why(v)[0];
   }
 }
 
@@ -92,14 +92,14 @@ TEST(VerdictJudge, FullBandNaturalRollOffsAndAResamplersWallAreLossless) {
   const Shape onePole = [](double f) { return 1 / (1 + f / 3000); };
   const Shape twoPoles = [](double f) { return 1 / (1 + (f / 9000) * (f / 9000)); };
   for (const Shape& shape : {kFullBand, onePole, twoPoles}) {
-    const Verdict v = judgeOf(noise(12, 44100, shape));
+    const Verdict v = judgeOf(noise(6, 44100, shape));
     EXPECT_EQ(v.kind, VerdictClass::Lossless) << (why(v).empty() ? "" : why(v)[0]);
     EXPECT_TRUE(src(v).empty());
   }
   // A steep filter at 21 kHz is a resampler's or a converter's, above the lowpass of lossy encoders.
-  const Verdict resampled = judgeOf(noise(12, 44100, cutAt(21000)));
+  const Verdict resampled = judgeOf(noise(6, 44100, cutAt(21000)));
   EXPECT_EQ(resampled.kind, VerdictClass::Lossless);
-  EXPECT_EQ(why(resampled)[0], "4 of 4 segments have content up to 21.0 kHz with no lowpass below it");
+  EXPECT_EQ(why(resampled)[0], "2 of 2 segments have content up to 21.0 kHz with no lowpass below it");
 }
 
 TEST(VerdictJudge, HighRateContentEndingAtCdBandwidthIsUpsampled) {
@@ -181,6 +181,32 @@ TEST(VerdictJudge, QuietSegmentsThatShowOnlyTheFloorAbstain) {
   const Verdict v = judgeOf(audioOf(samples, 44100));
   EXPECT_EQ(v.kind, VerdictClass::Lossy);
   EXPECT_FALSE(v.segments.back().voted);
+}
+
+// Quiet music (-50 dB) cut at 17 kHz, decoded to 16 bits with the decoder's dither and
+// stored in a 24-bit file: 24-bit rounding would call that dither content.
+TEST(VerdictJudge, AWallOntoADecodersFloorIsAWallWhateverWidthTheFileDeclares) {
+  const auto decoded = [](const Shape& shape, double gain) {
+    std::mt19937 random(3);
+    std::uniform_real_distribution<double> tpdf(-0.5, 0.5);
+    std::vector<double> music = shapedNoise(9, 44100, shape, 1, 24);
+    for (double& x : music) x = std::round(x * gain * 32768 + tpdf(random) + tpdf(random)) / 32768;
+    return audioOf(music, 44100, 24);
+  };
+  const Verdict quiet = judgeOf(decoded(cutAt(17000), 0.003));
+  EXPECT_EQ(quiet.kind, VerdictClass::Lossy) << (why(quiet).empty() ? "" : why(quiet)[0]);
+  EXPECT_NEAR(quiet.cutoffHz, 17000, 150);
+  // The same decoder's floor under music that reaches the top is no wall.
+  EXPECT_EQ(judgeOf(decoded(kFullBand, 0.5)).kind, VerdictClass::Lossless);
+}
+
+TEST(VerdictJudge, MusicInOneChannelCounts) {
+  DecodedAudio audio = noise(6, 44100, cutAt(16000));
+  audio.second = audio.samples;
+  audio.samples = test::samplesOf(std::vector<double>(audio.second.size(), 0.0), 16);
+  const Verdict v = judgeOf(audio);
+  EXPECT_EQ(v.kind, VerdictClass::Lossy);
+  EXPECT_NEAR(v.cutoffHz, 16000, 150);
 }
 
 TEST(VerdictJudge, ALossyFileNamesItsOwnCodecAndWhatWasLossyBefore) {

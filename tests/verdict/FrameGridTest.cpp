@@ -1,0 +1,55 @@
+// Frame grids in audio that real encoders made and real decoders decoded, and
+// none in the lossless source: the verdict names the codec however full its band.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "audio/WavLoader.h"
+#include "support/RecordingProgress.h"
+#include "support/TempDir.h"
+#include "support/Tools.h"
+#include "verdict/Judge.h"
+
+namespace sonavue {
+namespace {
+
+using namespace test;
+
+Verdict judgeWav(const std::filesystem::path& wav) {
+  RecordingProgress progress;
+  LoadResult loaded = loadWav(wav.string(), progress, ChannelsKept::FirstTwo);
+  loaded.audio.samplecount = static_cast<std::int64_t>(loaded.audio.samples.size());
+  return judge(loaded.audio, HeaderReader::None, FileInfo{});
+}
+
+TEST(FrameGrid, EachCodecsGridIsFoundInItsFullBandDecodesAndNoneInTheSource) {
+  TempDir dir;
+  const auto src = dir / "src.wav";
+  ASSERT_EQ(run("sox -R -r 44100 -c 2 -n -b 16 " + quote(src) + " synth 6 pinknoise vol 0.5"), 0);
+  const Verdict source = judgeWav(src);
+  EXPECT_EQ(source.kind, VerdictClass::Lossless);
+  EXPECT_EQ(source.reasons.back().kind, VerdictReason::Kind::NoFrameGrid);
+
+  // Settings that keep the full band: nothing but the grid tells.
+  const std::string ff = "ffmpeg -v error -y -i ";
+  for (const auto& [codec, encode, decode] :
+       {std::tuple{"MP3", "lame --quiet -V 0 " + quote(src) + " " + quote(dir / "t.mp3"),
+                   "lame --quiet --decode " + quote(dir / "t.mp3") + " " + quote(dir / "d.wav")},
+        std::tuple{"AAC", ff + quote(src) + " -c:a aac -b:a 256k " + quote(dir / "t.m4a"),
+                   ff + quote(dir / "t.m4a") + " -c:a pcm_s24le " + quote(dir / "d.wav")},
+        std::tuple{"Vorbis", ff + quote(src) + " -c:a libvorbis -q:a 8 " + quote(dir / "t.ogg"),
+                   ff + quote(dir / "t.ogg") + " " + quote(dir / "d.wav")}}) {
+    ASSERT_EQ(run(encode), 0) << codec;
+    ASSERT_EQ(run(decode), 0) << codec;
+    const Verdict v = judgeWav(dir / "d.wav");
+    EXPECT_EQ(v.kind, VerdictClass::Lossy) << codec;
+    EXPECT_EQ(v.source.kind, VerdictSource::Kind::FrameGrid) << codec;
+    EXPECT_EQ(v.source.codec, codec);
+    ASSERT_FALSE(v.reasons.empty());
+    EXPECT_EQ(v.reasons.back().kind, VerdictReason::Kind::FrameGrid) << codec;
+    EXPECT_GE(v.reasons.back().count, 2) << codec;
+  }
+}
+
+}  // namespace
+}  // namespace sonavue
