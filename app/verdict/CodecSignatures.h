@@ -9,11 +9,13 @@
 
 namespace sonavue {
 
-// The frame grids searched for, in the order they are tried: MP3's hybrid
-// filterbank (576 lines a granule), AAC's MDCT of 1024 lines with either of
-// its windows, and Vorbis's long blocks (block switching moves its grid, so
-// each excerpt is searched on its own).
+// The frame grids searched for, in the order they are tried: the 32 subbands
+// of the MPEG polyphase filterbank, whose samples MP2 and Musepack quantise
+// (cheap to search, so first); MP3's hybrid filterbank (576 lines a granule),
+// AAC's MDCT of 1024 lines with either of its windows, and Vorbis's long
+// blocks (block switching moves its grid, so each excerpt is searched alone).
 inline constexpr std::array kGridSignatures = {
+    GridSignature{"MP2 or Musepack", GridTransform::Subbands, 32, 32, 512, 4, true},
     GridSignature{"MP3", GridTransform::Mp3Hybrid, 576, 576, 1632, 6, true},
     GridSignature{"AAC", GridTransform::MdctKbd4, 1024, 1024, 2048, 16, true},
     GridSignature{"AAC", GridTransform::MdctSine, 1024, 1024, 2048, 16, true},

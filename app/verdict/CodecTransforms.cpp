@@ -105,6 +105,21 @@ std::vector<std::vector<float>> mp3Kernels(const std::vector<int>& lines) {
   return kernels;
 }
 
+std::vector<std::vector<float>> subbandKernels(const std::vector<int>& bands) {
+  const std::array<double, 512> h = prototype();
+  std::vector<std::vector<float>> kernels;
+  for (const int band : bands) {
+    // A subband sample reads x[start + 511 - t] through tap t.
+    std::vector<float> kernel(512);
+    for (int t = 0; t < 512; ++t) {
+      kernel[static_cast<std::size_t>(511 - t)] =
+          static_cast<float>(h[static_cast<std::size_t>(t)] / 32 * std::cos((2 * band + 1) * (t - 16) * kPi / 64));
+    }
+    kernels.push_back(std::move(kernel));
+  }
+  return kernels;
+}
+
 std::vector<std::vector<float>> mdctKernels(const std::vector<double>& window, const std::vector<int>& lines) {
   const auto length = static_cast<std::int64_t>(window.size());
   const std::int64_t half = length / 2;

@@ -14,6 +14,10 @@ inline constexpr int kMp3Lines = 576;
 inline constexpr int kMp3KernelLength = 35 * 32 + 512;
 std::vector<std::vector<float>> mp3Kernels(const std::vector<int>& lines);
 
+// MPEG audio's 32-band polyphase analysis alone, as MP2 and Musepack quantise
+// its subband samples. Line = subband; 512 samples long.
+std::vector<std::vector<float>> subbandKernels(const std::vector<int>& bands);
+
 // The MDCT of `window.size() / 2` lines over `window.size()` samples (AAC and
 // Vorbis long blocks, each with its own window).
 std::vector<std::vector<float>> mdctKernels(const std::vector<double>& window, const std::vector<int>& lines);

@@ -23,6 +23,7 @@ constexpr double kLeastBaseline = 0.002;
 // Frames of the grid each excerpt covers.
 constexpr int kFramesMp3 = 8;
 constexpr int kFramesMdct = 6;
+constexpr int kFramesSubbands = 200;  // subband samples: as many as one transform holds
 // The highest run of lines lies at this share of the Nyquist frequency.
 constexpr double kRunsReachShare = 0.40;
 
@@ -31,7 +32,8 @@ std::vector<double> windowOf(GridTransform t, int length) {
     case GridTransform::MdctSine: return sineWindow(length);
     case GridTransform::MdctKbd4: return kbdWindow(length, 4);
     case GridTransform::MdctVorbis: return vorbisWindow(length);
-    case GridTransform::Mp3Hybrid: break;
+    case GridTransform::Mp3Hybrid:
+    case GridTransform::Subbands: break;
   }
   return {};
 }
@@ -44,6 +46,12 @@ std::vector<double> windowOf(GridTransform t, int length) {
 std::vector<int> linesBelow(const GridSignature& s, double rate, double topHz) {
   const double nyquist = rate / 2;
   const double lineHz = nyquist / s.lines;
+  if (s.transform == GridTransform::Subbands) {
+    // Every subband up to the content's top: they are few, and coarse.
+    std::vector<int> bands;
+    for (int b = 2; b < s.lines && (topHz <= 0 || (b + 1) * lineHz <= topHz); ++b) bands.push_back(b);
+    return bands;
+  }
   const int run = s.transform == GridTransform::Mp3Hybrid ? 18 : 16;
   const double reach = topHz > 0 ? std::min(1.0, 0.9 * topHz / kRunsReachShare / nyquist) : 1.0;
   std::vector<int> lines;
@@ -58,17 +66,51 @@ std::vector<int> linesBelow(const GridSignature& s, double rate, double topHz) {
 
 }  // namespace
 
-double GridExcerptScore::contrast() const { return share / std::max(baseline, kLeastBaseline); }
+double GridScore::contrast() const { return share / std::max(baseline, kLeastBaseline); }
+
+double GridScore::significance() const {
+  const double c = contrast();
+  if (nearZeros <= 0 || c <= 1) return 0;
+  const double expected = nearZeros / c;
+  return (nearZeros - expected) / std::sqrt(expected);
+}
+
+GridCounts& GridCounts::operator+=(const GridCounts& other) {
+  if (nearZeros.empty()) return *this = other;
+  for (std::size_t p = 0; p < nearZeros.size() && p < other.nearZeros.size(); ++p) {
+    nearZeros[p] += other.nearZeros[p];
+    active[p] += other.active[p];
+  }
+  return *this;
+}
+
+GridScore bestOffset(const GridCounts& counts) {
+  GridScore result;
+  const std::size_t period = counts.nearZeros.size();
+  if (period == 0) return result;
+  std::vector<double> share(period, 0.0);
+  for (std::size_t p = 0; p < period; ++p) share[p] = counts.active[p] > 0 ? counts.nearZeros[p] / counts.active[p] : 0;
+  const auto best = static_cast<std::size_t>(std::max_element(share.begin(), share.end()) - share.begin());
+  result.phase = static_cast<int>(best);
+  result.share = share[best];
+  result.nearZeros = static_cast<int>(counts.nearZeros[best]);
+  std::nth_element(share.begin(), share.begin() + static_cast<std::ptrdiff_t>(period / 2), share.end());
+  result.baseline = share[period / 2];
+  return result;
+}
 
 GridSearch::GridSearch(const GridSignature& signature, double rate, double topHz, RealFft& fft)
     : signature_(signature),
       fft_(fft),
-      frames_(signature.transform == GridTransform::Mp3Hybrid ? kFramesMp3 : kFramesMdct),
+      frames_(signature.transform == GridTransform::Mp3Hybrid ? kFramesMp3
+              : signature.transform == GridTransform::Subbands ? kFramesSubbands
+                                                              : kFramesMdct),
       lines_(linesBelow(signature, rate, topHz)) {
   const std::size_t size = fft.size();
   const std::vector<std::vector<float>> kernels =
-      signature.transform == GridTransform::Mp3Hybrid ? mp3Kernels(lines_)
-                                                      : mdctKernels(windowOf(signature.transform, signature.kernelLength), lines_);
+      signature.transform == GridTransform::Mp3Hybrid  ? mp3Kernels(lines_)
+      : signature.transform == GridTransform::Subbands ? subbandKernels(lines_)
+                                                       : mdctKernels(windowOf(signature.transform, signature.kernelLength), lines_);
   for (const std::vector<float>& kernel : kernels) {
     double energy = 0;
     for (const float k : kernel) energy += static_cast<double>(k) * k;
@@ -88,7 +130,7 @@ std::size_t GridSearch::excerptLength() const {
          static_cast<std::size_t>(signature_.kernelLength);
 }
 
-GridExcerptScore GridSearch::score(const GridExcerpt& excerpt, bool withSide) const {
+GridCounts GridSearch::count(const GridExcerpt& excerpt, bool withSide) const {
   RealFft& fft = fft_;
   const std::size_t size = fft.size();
   const std::size_t bins = size / 2 + 1;
@@ -137,16 +179,16 @@ GridExcerptScore GridSearch::score(const GridExcerpt& excerpt, bool withSide) co
       }
     }
   }
-  std::vector<double> share(period, 0.0);
-  for (std::size_t p = 0; p < period; ++p) share[p] = active[p] > 0 ? near[p] / active[p] : 0;
-  GridExcerptScore result;
-  const auto best = static_cast<std::size_t>(std::max_element(share.begin(), share.end()) - share.begin());
-  result.share = share[best];
-  result.nearZeros = static_cast<int>(near[best]);
-  result.phase = static_cast<int>((static_cast<std::size_t>(excerpt.start % static_cast<std::int64_t>(period)) + best) % period);
-  std::nth_element(share.begin(), share.begin() + static_cast<std::ptrdiff_t>(period / 2), share.end());
-  result.baseline = share[period / 2];
-  return result;
+  // Offsets of the excerpt as offsets of the file.
+  GridCounts counts;
+  counts.nearZeros.assign(period, 0.0);
+  counts.active.assign(period, 0.0);
+  const auto shift = static_cast<std::size_t>(excerpt.start % static_cast<std::int64_t>(period));
+  for (std::size_t p = 0; p < period; ++p) {
+    counts.nearZeros[(p + shift) % period] = near[p];
+    counts.active[(p + shift) % period] = active[p];
+  }
+  return counts;
 }
 
 }  // namespace sonavue

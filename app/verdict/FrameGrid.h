@@ -16,7 +16,7 @@
 
 namespace sonavue {
 
-enum class GridTransform { Mp3Hybrid, MdctSine, MdctKbd4, MdctVorbis };
+enum class GridTransform { Mp3Hybrid, MdctSine, MdctKbd4, MdctVorbis, Subbands };
 
 struct GridSignature {
   std::string_view codec;     // the codec's name as the verdict gives it
@@ -35,14 +35,27 @@ struct GridExcerpt {
   std::vector<float> side;
 };
 
-// What one excerpt shows.
-struct GridExcerptScore {
-  int phase = 0;          // the best offset, as the file's sample index modulo the period
+// What excerpts show, offset by offset: the offsets are the file's sample
+// indices modulo the period, so that excerpts of one grid add up.
+struct GridCounts {
+  std::vector<double> nearZeros;  // near-zero coefficients among the active ones
+  std::vector<double> active;     // coefficients in groups that hold something
+  GridCounts& operator+=(const GridCounts& other);
+};
+
+// The offset that stands out.
+struct GridScore {
+  int phase = 0;          // the best offset
   double share = 0;       // near-zero share among active coefficients there
   double baseline = 0;    // the median share over all offsets
   int nearZeros = 0;      // near-zero coefficients counted at the best offset
   double contrast() const;
+  // How far the near-zeros at the best offset stand above what the other
+  // offsets' rate would give there by chance, in standard deviations of that
+  // count: (K - K/c) / sqrt(K/c) for K near-zeros at contrast c.
+  double significance() const;
 };
+GridScore bestOffset(const GridCounts& counts);
 
 class RealFft;
 
@@ -60,7 +73,7 @@ class GridSearch {
   // The samples an excerpt must hold.
   std::size_t excerptLength() const;
   // The side channel too when asked (a codec coding mid and side quantises both).
-  GridExcerptScore score(const GridExcerpt& excerpt, bool withSide) const;
+  GridCounts count(const GridExcerpt& excerpt, bool withSide) const;
 
  private:
   const GridSignature& signature_;

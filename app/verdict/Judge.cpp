@@ -26,19 +26,26 @@ constexpr int kFramesPerSegment = 32;
 constexpr double kSearchTop = 0.49;          // of the rate
 constexpr double kLossyBelowHz = 20700;      // walls below this are an encoder's lowpass, above it a converter's
 constexpr double kLossyBelowNyquist = 0.94;  // at rates under 44.1 kHz, the same as a share of the Nyquist frequency
-constexpr double kCdBandTopHz = 24500;       // hi-res content that ends below this came from 44.1 or 48 kHz
+constexpr double kCdBandTopHz = 26500;       // hi-res content that ends below this came from 44.1 or 48 kHz
+                                             // (whose resampler's filter and images can reach 26 kHz)
 constexpr double kHiResRate = 88200;
 constexpr double kLittleEvidence = 0.3;      // less weighted evidence than this in all: nothing to tell
 constexpr double kBroadbandShare = 0.25;     // frames with broadband content in this share count in full
 constexpr double kVotes = 0.05;              // a segment with less weight abstains
 constexpr double kAgreeHz = 300;             // walls this close (or 2 %) are the same lowpass
 constexpr double kTranscodeGapHz = 1500;     // content this far below what the encoder keeps was lossy before
-constexpr int kGridExcerpts = 3;             // excerpts searched for a frame grid, from the segments with most content
-constexpr int kGridAgreeing = 2;             // ... of which this many must show it
-constexpr double kGridContrast = 8;          // near-zero share at the grid's offset over the other offsets', at least
-constexpr int kGridNearZeros = 12;           // and this many near-zero coefficients counted there
-constexpr double kGridHintContrast = 5;      // a first glance at one channel that shows less ends the search
-constexpr int kGridHintNearZeros = 8;
+// The frame grid search, calibrated on the lossless recordings of
+// scripts/verdict-real.sh (the most any of them reached is in brackets):
+constexpr int kGridExcerpts = 6;             // excerpts searched, from the segments with most content
+constexpr int kGridAgreeing = 2;             // ... of which this many must show the grid
+constexpr int kGridNearZeros = 10;           // near-zeros at the grid's offset, in all the excerpts
+constexpr double kGridSignificance = 7;      // ... standing this far above chance there (5.0 with 10 or more)
+constexpr int kGridExcerptNearZeros = 3;     // an excerpt shows a grid found in all with this many of its own
+constexpr double kGridExcerptContrast = 4;   // ... standing this far above its other offsets'
+constexpr int kGridMovingNearZeros = 12;     // a grid that moves, excerpt by excerpt: this many in one
+constexpr double kGridMovingSignificance = 10;  // ... this far above chance (8.2, with 9)
+constexpr int kGridHintNearZeros = 6;        // a first glance at one channel that shows less ends the search
+constexpr double kGridHintSignificance = 3.5;
 constexpr double kGridConfidence = 0.95;     // a grid found is a codec's own trace
 
 // What a segment shows.
@@ -50,6 +57,7 @@ struct SegmentEvidence {
   bool tonalWall = false;         // a wall below tonal content: it counts for nothing
   bool overDecoderFloor = false;  // its wall falls onto a decoder's steady floor
   double floorDb = 0;             // the level above its wall
+  std::int64_t loudest = 0;       // the middle of its loudest frame in the middle of the band
 };
 
 // A codec's frame grid found in the audio.
@@ -117,7 +125,16 @@ SegmentEvidence segmentEvidence(const SegmentSpectrum& spectrum, const EdgeSearc
   const Edge edge = findEdge(spectrum, search);
   if (edge.silent) return s;
   double weight = 0;
-  if (edge.wall) {
+  const bool lossyWall = edge.wall && edge.cutoffHz < lossyLimit(rate);
+  if (edge.resamplerEdgeHz > 0 && !lossyWall) {
+    // The band above a 44.1 or 48 kHz original's reach holds only the floor,
+    // whatever the resampler's filter left between: upsampled.
+    s.verdict.brickWall = edge.wall;
+    s.verdict.cutoffHz = edge.resamplerEdgeHz;
+    s.verdict.dropDb = edge.overResamplerDb;
+    weight = std::clamp((edge.overResamplerDb - 30) / 25, 0.0, 1.0);
+    s.shows = Shows::CdBandWall;
+  } else if (edge.wall) {
     s.verdict.brickWall = true;
     s.verdict.cutoffHz = edge.cutoffHz;
     s.verdict.dropDb = edge.dropDb;
@@ -129,7 +146,7 @@ SegmentEvidence segmentEvidence(const SegmentSpectrum& spectrum, const EdgeSearc
     const double least = edge.overDecoderFloor ? 6 : 20;
     weight = broadbandFactor(edge.broadband) * std::clamp((edge.dropDb - least) / 25, 0.0, 1.0);
     s.tonalWall = edge.broadband < 0.2 && edge.dropDb >= 30;
-    s.shows = edge.cutoffHz < lossyLimit(rate)             ? Shows::LossyWall
+    s.shows = lossyWall                                   ? Shows::LossyWall
               : hiRes && edge.cutoffHz < kCdBandTopHz ? Shows::CdBandWall
                                                       : Shows::FullBand;
   } else {
@@ -141,6 +158,31 @@ SegmentEvidence segmentEvidence(const SegmentSpectrum& spectrum, const EdgeSearc
   s.verdict.voted = weight >= kVotes;
   if (!s.verdict.voted) s.shows = Shows::Nothing;
   return s;
+}
+
+// The middle of a segment's loudest frame between 2 and 10 kHz, as a sample index of the file.
+std::int64_t loudestFrameMiddle(const SegmentSpectrum& spectrum, std::int64_t begin, std::int64_t end) {
+  const std::size_t frames = spectrum.frameCount();
+  const auto size = static_cast<std::int64_t>(kSegmentFftSize);
+  if (frames == 0 || spectrum.binHz <= 0) return (begin + end) / 2;
+  const std::size_t bins = spectrum.levelDb.size();
+  const auto from = static_cast<std::size_t>(2000 / spectrum.binHz);
+  const std::size_t to = std::min(bins, static_cast<std::size_t>(10000 / spectrum.binHz));
+  std::size_t loudest = 0;
+  double most = -1;
+  for (std::size_t f = 0; f < frames; ++f) {
+    const float* power = spectrum.framePower.data() + f * bins;
+    double sum = 0;
+    for (std::size_t k = from; k < to; ++k) sum += power[k];
+    if (sum > most) {
+      most = sum;
+      loudest = f;
+    }
+  }
+  // Frames lie evenly from the segment's start to its end less one frame, as segmentSpectrum placed them.
+  const std::int64_t room = end - begin - size;
+  const std::int64_t start = frames == 1 ? begin : begin + room * static_cast<std::int64_t>(loudest) / static_cast<std::int64_t>(frames - 1);
+  return start + size / 2;
 }
 
 // Where the file's content ends, across all its segments: the highest band
@@ -180,12 +222,24 @@ GridExcerpt excerptAt(const DecodedAudio& audio, std::int64_t start, std::size_t
   return e;
 }
 
-// A lossy codec's frame grid: shown by at least two excerpts, at the same
-// offset where the codec keeps one grid throughout.
+// Whether an excerpt's own counts show the grid at `phase`: near-zeros there
+// well above its other offsets'.
+bool showsAt(const GridCounts& counts, int phase) {
+  const auto p = static_cast<std::size_t>(phase);
+  if (counts.nearZeros[p] < kGridExcerptNearZeros || counts.active[p] <= 0) return false;
+  const GridScore own = bestOffset(counts);
+  return counts.nearZeros[p] / counts.active[p] >= kGridExcerptContrast * std::max(own.baseline, 0.002);
+}
+
+// A lossy codec's frame grid. Where the codec keeps one grid through the file
+// the excerpts' counts add up, offset by offset, and at least two excerpts
+// must show it on their own; where block switching moves it (Vorbis), each
+// excerpt is judged alone and two must show it.
 GridEvidence searchFrameGrids(const DecodedAudio& audio, const std::vector<SegmentEvidence>& segments, double topHz) {
   GridEvidence found;
   const auto total = static_cast<std::int64_t>(audio.samples.size());
-  // The excerpts: the middles of the segments with most content, heaviest first.
+  // The excerpts: around the loudest moment of each segment with most content, heaviest first
+  // (where music is sparse, a quiet moment shows next to nothing).
   std::vector<std::size_t> order(segments.size());
   for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
   std::stable_sort(order.begin(), order.end(),
@@ -193,8 +247,7 @@ GridEvidence searchFrameGrids(const DecodedAudio& audio, const std::vector<Segme
   std::vector<std::int64_t> middles;
   for (const std::size_t i : order) {
     if (static_cast<int>(middles.size()) == kGridExcerpts) break;
-    const SegmentVerdict& v = segments[i].verdict;
-    middles.push_back(static_cast<std::int64_t>((v.startSeconds + v.endSeconds) / 2 * audio.samplerate));
+    middles.push_back(segments[i].loudest);
   }
   if (middles.empty()) middles.push_back(total / 2);
   RealFft fft(kGridFftSize);
@@ -207,38 +260,56 @@ GridEvidence searchFrameGrids(const DecodedAudio& audio, const std::vector<Segme
       const std::int64_t start = std::clamp<std::int64_t>(middle - length / 2, 0, total - length);
       excerpts.push_back(excerptAt(audio, start, static_cast<std::size_t>(length)));
     }
-    // A first look, at the mid of the two excerpts with most content: most
-    // files show no codec there, and their search ends here.
-    bool promising = false;
-    for (std::size_t i = 0; i < excerpts.size() && i < 2 && !promising; ++i) {
-      const GridExcerptScore glance = search.score(excerpts[i], false);
-      promising = glance.contrast() >= kGridHintContrast && glance.nearZeros >= kGridHintNearZeros;
-    }
     found.searched = true;
     found.excerpts = static_cast<int>(excerpts.size());
+    // A first look, at the mid of the two excerpts with most content: most
+    // files show no codec there, and their search ends here.
+    const auto hints = [](const GridScore& s) {
+      return s.nearZeros >= kGridHintNearZeros && s.significance() >= kGridHintSignificance;
+    };
+    bool promising = false;
+    GridCounts glance;
+    for (std::size_t i = 0; i < excerpts.size() && i < 2; ++i) {
+      const GridCounts counts = search.count(excerpts[i], false);
+      if (signature.sameGridThroughout) {
+        glance += counts;
+      } else {
+        promising = promising || hints(bestOffset(counts));
+      }
+    }
+    if (signature.sameGridThroughout) promising = hints(bestOffset(glance));
     if (!promising) continue;
     // A closer look: every excerpt, mid and side.
-    std::vector<GridExcerptScore> strong;
-    const int searched = static_cast<int>(excerpts.size());
-    for (const GridExcerpt& excerpt : excerpts) {
-      const GridExcerptScore score = search.score(excerpt, true);
-      if (score.contrast() >= kGridContrast && score.nearZeros >= kGridNearZeros) strong.push_back(score);
-    }
-    // The offset most strong excerpts agree on (any, where block switching moves the grid).
-    for (const GridExcerptScore& candidate : strong) {
-      int agreeing = 0;
-      double least = candidate.contrast();
-      for (const GridExcerptScore& other : strong) {
-        if (!signature.sameGridThroughout || other.phase == candidate.phase) {
-          ++agreeing;
-          least = std::min(least, other.contrast());
-        }
-      }
-      if (agreeing >= std::min(kGridAgreeing, searched) && agreeing > found.agreeing) {
+    std::vector<GridCounts> counts;
+    for (const GridExcerpt& excerpt : excerpts) counts.push_back(search.count(excerpt, true));
+    if (signature.sameGridThroughout) {
+      GridCounts pooled;
+      for (const GridCounts& c : counts) pooled += c;
+      const GridScore best = bestOffset(pooled);
+      const auto showing = static_cast<int>(
+          std::count_if(counts.begin(), counts.end(), [&](const GridCounts& c) { return showsAt(c, best.phase); }));
+      if (best.nearZeros >= kGridNearZeros && best.significance() >= kGridSignificance &&
+          showing >= std::min(kGridAgreeing, found.excerpts)) {
         found.codec = &signature;
-        found.phase = candidate.phase;
-        found.agreeing = agreeing;
-        found.contrast = least;
+        found.phase = best.phase;
+        found.agreeing = showing;
+        found.contrast = best.contrast();
+      }
+    } else {
+      for (const GridCounts& c : counts) {
+        const GridScore own = bestOffset(c);
+        if (own.nearZeros < kGridMovingNearZeros || own.significance() < kGridMovingSignificance) continue;
+        if (found.agreeing == 0) {
+          found.phase = own.phase;
+          found.contrast = own.contrast();
+        }
+        ++found.agreeing;
+        found.contrast = std::min(found.contrast, own.contrast());
+      }
+      if (found.agreeing >= std::min(kGridAgreeing, found.excerpts)) {
+        found.codec = &signature;
+      } else {
+        found.agreeing = 0;
       }
     }
     if (found.codec) return found;
@@ -270,10 +341,12 @@ FileEvidence gatherEvidence(const DecodedAudio& audio, HeaderReader reader, cons
   band.toHz = kSearchTop * e.rate;
   band.topFromHz = e.rate >= kHiResRate ? kCdBandTopHz : 0.90 * e.rate / 2;
   band.topToHz = e.rate >= kHiResRate ? 30000 : 0.97 * e.rate / 2;
+  band.resamplerBelowHz = e.rate >= kHiResRate ? kCdBandTopHz : 0;
   const EdgeSearch search = floorsOf(measureFloor(spectra, bits), bits, band);
   for (int s = 0; s < count; ++s) {
-    e.segments.push_back(segmentEvidence(spectra[static_cast<std::size_t>(s)], search, e.rate, frames * s / count,
-                                         frames * (s + 1) / count));
+    const SegmentSpectrum& spectrum = spectra[static_cast<std::size_t>(s)];
+    e.segments.push_back(segmentEvidence(spectrum, search, e.rate, frames * s / count, frames * (s + 1) / count));
+    e.segments.back().loudest = loudestFrameMiddle(spectrum, frames * s / count, frames * (s + 1) / count);
   }
   // A file of a lossy format names its own codec; a grid does not outlive a resampling to a high rate.
   if (!e.ownCodec && e.rate < kHiResRate) e.grid = searchFrameGrids(audio, e.segments, contentTopHz(spectra, search));

@@ -21,6 +21,9 @@ constexpr double kClearDb = 20;          // ... and nothing above it comes back 
 constexpr double kBelowRecordingDb = 20; // this far below the 16-bit floor, nothing was ever recorded
 constexpr double kContentDb = 10;        // a band holds content this far above the floor it is judged against
 constexpr double kOnFloorDb = 3;         // a level this close to a decoder's measured floor is that floor
+constexpr double kResamplerDropDb = 40;  // a resampler's filter falls this far, however gently
+constexpr double kCdMusicFromHz = 14000; // the music a 44.1 kHz original has near its top
+constexpr double kCdMusicToHz = 19000;
 constexpr double kOntoFloorShare = 0.7;  // a fall onto it covers this much of the way within a few hundred Hz
 constexpr double kBroadbandHz = 3000;    // the band below an edge that must be broadband
 constexpr int kSubBands = 8;             // ... cut into this many; content in 6 of them is broadband
@@ -205,7 +208,8 @@ Edge findEdge(const SegmentSpectrum& spectrum, const EdgeSearch& search) {
                            onDecoderFloor(k + side / 2, top, ceiling);
     if (!steep && !fallsWide && !ontoFloor) continue;
     if (below - ceiling < kClearDb && !ontoFloor) continue;
-    if (!steep && !ontoFloor && ceiling > nothingRecorded) continue;
+    const bool resampler = static_cast<double>(k) * spectrum.binHz < search.resamplerBelowHz && below - ceiling >= kResamplerDropDb;
+    if (!steep && !ontoFloor && !resampler && ceiling > nothingRecorded) continue;
     // Settle on the sharpest point of this fall.
     found = k;
     edge.overDecoderFloor = ontoFloor && below - ceiling < kClearDb;
@@ -219,6 +223,19 @@ Edge findEdge(const SegmentSpectrum& spectrum, const EdgeSearch& search) {
       }
     }
     break;
+  }
+  if (search.resamplerBelowHz > 0) {
+    // A file upsampled from 44.1 or 48 kHz: music to 20 kHz, the band above the
+    // resampler's reach only floor, whatever its filter left in between.
+    const std::size_t from = bins(search.resamplerBelowHz);
+    const double above = meanOf(level, from, top);
+    const double music = meanOf(level, bins(kCdMusicFromHz), bins(kCdMusicToHz));
+    if (above <= meanOf(floor, from, top) + kOnFloorDb * 2 && music - above >= kResamplerDropDb) {
+      edge.overResamplerDb = music - above;
+      std::size_t end = from;
+      while (end > 0 && level[end - 1] < above + kContentDb * 2) --end;
+      edge.resamplerEdgeHz = static_cast<double>(end) * spectrum.binHz;
+    }
   }
   if (found == 0) {
     edge.contentDb = edge.topDb;

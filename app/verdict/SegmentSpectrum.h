@@ -54,12 +54,20 @@ struct Edge {
   double topDb = 0;           // the level in the band at the top, where a full-band recording has content
   double topOverFloorDb = 0;  // ... over the floor content is judged against there
   double topBroadband = 0;    // the share of frames with content across that band
+  // Where a search names resamplerBelowHz: whatever lies between, content below
+  // that stands this far over a band above it that holds only the floor (0: not so), and where it ends.
+  double overResamplerDb = 0;
+  double resamplerEdgeHz = 0;
 };
 struct EdgeSearch {
   double fromHz = 2000;  // the lowest edge looked for
   double toHz = 0;       // the highest (0.49 of the rate)
   double topFromHz = 0;  // the band at the top
   double topToHz = 0;
+  // Below this a fall that is not steep still counts when it falls far,
+  // whatever lies above: a resampler's filter with its images over it, in a
+  // high-rate file made from a lower one (0: nowhere).
+  double resamplerBelowHz = 0;
   // What content is judged against, bin by bin: the rounding floor of the bits
   // the file uses, or the decoder's floor measured in the file where that lies higher.
   std::vector<double> floorDb;

@@ -1,9 +1,10 @@
 # The confusion matrix of a labelled set, by group, from `sonavue-cli --verdict --format csv`:
 #   report.py VERDICTS.csv
-# The group is the start of each file's name: L (lossless, verified full-band: right is lossless, or
-# inconclusive under 3 s), l and T (lossless, not verifiably full-band, or a tone: lossless or
-# inconclusive), Y (lossy with a lowpass: lossy), Z-<codec> (lossy that keeps the full band: lossy),
-# F (the lossy file itself: lossy, naming its codec), U (upsampled lossless: upsampled).
+# The group is the start of each file's name: L (lossless, verified full-band: right is lossless),
+# l and T (lossless, not verifiably full-band, or a tone: lossless or inconclusive), Y (lossy with a
+# lowpass: lossy), Z-<codec> (lossy that keeps the full band: lossy), F (the lossy file itself:
+# lossy, naming its codec), U (upsampled lossless: upsampled). Under 3 s, where the verdict needs
+# several segments to agree, inconclusive is right too (but for F); those files are counted apart.
 import csv, os, re, sys
 from collections import defaultdict
 
@@ -11,6 +12,7 @@ rows = list(csv.DictReader(open(sys.argv[1])))
 classes = ["lossless", "lossy", "upsampled", "inconclusive", "failed"]
 matrix = defaultdict(lambda: {c: 0 for c in classes})
 right = defaultdict(int)
+shorts = defaultdict(int)
 wrong = []
 same = defaultdict(set)
 for r in rows:
@@ -21,7 +23,8 @@ for r in rows:
     g = group.group(1)
     got = r["verdict"] if r["ok"] == "yes" else "failed"
     short = float(r["duration_s"] or 0) < 3
-    ok = {"L": got == "lossless" or (short and got == "inconclusive"),
+    shorts[g] += short
+    ok = (short and got == "inconclusive" and g != "F") or {"L": got == "lossless",
           "l": got in ("lossless", "inconclusive"), "T": got in ("lossless", "inconclusive"),
           "Y": got == "lossy", "F": got == "lossy" and "the file itself" in r["source"],
           "U": got == "upsampled"}.get(g, got == "lossy")
@@ -34,10 +37,10 @@ for r in rows:
         same[m.group(1)].add(got)
 print("\n".join(sorted(wrong)))
 order = sorted(matrix, key=lambda g: ("LlTYZFU".index(g[0]), g))
-print("%-14s %s %8s" % ("group", " ".join("%12s" % c for c in classes), "right"))
+print("%-14s %s %8s %8s" % ("group", " ".join("%12s" % c for c in classes), "right", "under3s"))
 for g in order:
     n = sum(matrix[g].values())
-    print("%-14s %s %7.1f%%" % (g, " ".join("%12d" % matrix[g][c] for c in classes), 100.0 * right[g] / n))
+    print("%-14s %s %7.1f%% %8d" % (g, " ".join("%12d" % matrix[g][c] for c in classes), 100.0 * right[g] / n, shorts[g]))
 total = sum(sum(m.values()) for m in matrix.values())
 good = sum(right.values())
 lossless_called_lossy = sum(matrix[g]["lossy"] for g in "LlT" if g in matrix)
