@@ -12,6 +12,9 @@ constexpr double kQuietToMeanDb = 2.6;  // ... which lies this far below a stead
 // A decoder's floor: the rounding noise of its 16-bit output, or its dither,
 // shaped up to this far above that noise near the top of the band.
 constexpr double kDecoderReachDb = 25;
+// ... and steady: its typical frame lies within this of its quietest (a
+// decaying cymbal is not a floor, however quiet its end).
+constexpr double kSteadyDb = 5;
 
 }  // namespace
 
@@ -45,10 +48,16 @@ FileFloor measureFloor(const std::vector<SegmentSpectrum>& spectra, int usedBits
   for (std::size_t k = 0; k < bins; ++k) {
     std::vector<float>& l = levels[k];
     if (l.empty()) continue;
-    const auto at = l.begin() + static_cast<std::ptrdiff_t>(static_cast<double>(l.size() - 1) * kQuietShare);
-    std::nth_element(l.begin(), at, l.end());
-    floor.levelDb[k] = (*at > 0 ? 10 * std::log10(*at) : -250) + kQuietToMeanDb;
-    floor.decoderLike[k] = floor.levelDb[k] <= decoderReach && floor.levelDb[k] >= quantisationFloorDb(usedBits) - kQuietToMeanDb;
+    const auto dB = [](float power) { return power > 0 ? 10 * std::log10(static_cast<double>(power)) : -250.0; };
+    const auto middle = l.begin() + static_cast<std::ptrdiff_t>(l.size() / 2);
+    std::nth_element(l.begin(), middle, l.end());
+    const double typical = dB(*middle);
+    const auto quiet = l.begin() + static_cast<std::ptrdiff_t>(static_cast<double>(l.size() - 1) * kQuietShare);
+    std::nth_element(l.begin(), quiet, middle);
+    const double quietest = dB(*quiet);
+    floor.levelDb[k] = quietest + kQuietToMeanDb;
+    floor.decoderLike[k] = floor.levelDb[k] <= decoderReach && floor.levelDb[k] >= quantisationFloorDb(usedBits) - kQuietToMeanDb &&
+                           typical - quietest <= kSteadyDb;
   }
   return floor;
 }

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <complex>
+#include <cstdint>
 #include <memory>
 
+#include "verdict/CodecSignatures.h"
 #include "verdict/CodecTransforms.h"
 #include "verdict/Fftw.h"
 
@@ -41,27 +43,46 @@ std::vector<double> windowOf(GridTransform t, int length) {
 
 // The lines searched: three runs of whole groups in the middle of the band
 // (4 to 9 kHz at 44.1 kHz), where music holds most coefficients loud enough
-// to count and encoders still quantise many of them to zero; below the
-// content's top where that lies lower.
-std::vector<int> linesBelow(const GridSignature& s, double rate, double topHz) {
-  const double nyquist = rate / 2;
-  const double lineHz = nyquist / s.lines;
+// to count and encoders still quantise many of them to zero; for the
+// subbands, every one up to 19 kHz. The same for every file, so that their
+// kernels are transformed once.
+std::vector<int> linesOf(const GridSignature& s) {
+  std::vector<int> lines;
   if (s.transform == GridTransform::Subbands) {
-    // Every subband up to the content's top: they are few, and coarse.
-    std::vector<int> bands;
-    for (int b = 2; b < s.lines && (topHz <= 0 || (b + 1) * lineHz <= topHz); ++b) bands.push_back(b);
-    return bands;
+    for (int b = 2; b < 28; ++b) lines.push_back(b);
+    return lines;
   }
   const int run = s.transform == GridTransform::Mp3Hybrid ? 18 : 16;
-  const double reach = topHz > 0 ? std::min(1.0, 0.9 * topHz / kRunsReachShare / nyquist) : 1.0;
-  std::vector<int> lines;
-  for (const double at : {0.18, 0.28, kRunsReachShare}) {
-    int first = static_cast<int>(at * reach * nyquist / lineHz) / run * run;
-    first = std::clamp(first, run, s.lines - run);
-    if (!lines.empty() && first <= lines.back()) continue;
+  for (const double at : {0.18, 0.28, 0.40}) {
+    const int first = static_cast<int>(at * s.lines) / run * run;
     for (int l = first; l < first + run; ++l) lines.push_back(l);
   }
   return lines;
+}
+
+// Each line's kernel at unit energy, transformed and conjugated: multiplied
+// by an excerpt's transform, it gives the line's coefficient at every offset.
+std::vector<std::vector<std::complex<float>>> kernelSpectra(const GridSignature& signature) {
+  const std::vector<int> lines = linesOf(signature);
+  const std::vector<std::vector<float>> kernels =
+      signature.transform == GridTransform::Mp3Hybrid  ? mp3Kernels(lines)
+      : signature.transform == GridTransform::Subbands ? subbandKernels(lines)
+                                                       : mdctKernels(windowOf(signature.transform, signature.kernelLength), lines);
+  RealFft fft(kGridFftSize);
+  std::vector<std::vector<std::complex<float>>> spectra;
+  for (const std::vector<float>& kernel : kernels) {
+    double energy = 0;
+    for (const float k : kernel) energy += static_cast<double>(k) * k;
+    const auto unit = static_cast<float>(1 / std::sqrt(energy));
+    float* padded = fft.signal();
+    std::fill(padded, padded + kGridFftSize, 0.0f);
+    for (std::size_t n = 0; n < kernel.size(); ++n) padded[n] = kernel[n] * unit;
+    fft.forward();
+    std::vector<std::complex<float>> spectrum(fft.bins(), fft.bins() + kGridFftSize / 2 + 1);
+    for (auto& bin : spectrum) bin = std::conj(bin);
+    spectra.push_back(std::move(spectrum));
+  }
+  return spectra;
 }
 
 }  // namespace
@@ -99,30 +120,27 @@ GridScore bestOffset(const GridCounts& counts) {
   return result;
 }
 
-GridSearch::GridSearch(const GridSignature& signature, double rate, double topHz, RealFft& fft)
+GridSearch::GridSearch(const GridSignature& signature, const std::vector<std::vector<std::complex<float>>>& kernels,
+                       RealFft& fft)
     : signature_(signature),
       fft_(fft),
       frames_(signature.transform == GridTransform::Mp3Hybrid ? kFramesMp3
               : signature.transform == GridTransform::Subbands ? kFramesSubbands
                                                               : kFramesMdct),
-      lines_(linesBelow(signature, rate, topHz)) {
-  const std::size_t size = fft.size();
-  const std::vector<std::vector<float>> kernels =
-      signature.transform == GridTransform::Mp3Hybrid  ? mp3Kernels(lines_)
-      : signature.transform == GridTransform::Subbands ? subbandKernels(lines_)
-                                                       : mdctKernels(windowOf(signature.transform, signature.kernelLength), lines_);
-  for (const std::vector<float>& kernel : kernels) {
-    double energy = 0;
-    for (const float k : kernel) energy += static_cast<double>(k) * k;
-    const auto unit = static_cast<float>(1 / std::sqrt(energy));
-    float* padded = fft.signal();
-    std::fill(padded, padded + size, 0.0f);
-    for (std::size_t n = 0; n < kernel.size(); ++n) padded[n] = kernel[n] * unit;
-    fft.forward();
-    std::vector<std::complex<float>> spectrum(fft.bins(), fft.bins() + size / 2 + 1);
-    for (auto& bin : spectrum) bin = std::conj(bin);
-    kernels_.push_back(std::move(spectrum));
+      kernels_(kernels) {}
+
+const std::vector<std::vector<std::complex<float>>>& GridSearch::kernelsOf(const GridSignature& signature) {
+  // Made once, on first use, and never changed: every search of the process shares them.
+  static const std::vector<std::vector<std::vector<std::complex<float>>>> all = [] {
+    std::vector<std::vector<std::vector<std::complex<float>>>> made;
+    for (const GridSignature& s : kGridSignatures) made.push_back(kernelSpectra(s));
+    return made;
+  }();
+  for (std::size_t i = 0; i < kGridSignatures.size(); ++i) {
+    if (&kGridSignatures[i] == &signature) return all[i];
   }
+  static const std::vector<std::vector<std::complex<float>>> none;
+  return none;
 }
 
 std::size_t GridSearch::excerptLength() const {
@@ -137,11 +155,13 @@ GridCounts GridSearch::count(const GridExcerpt& excerpt, bool withSide) const {
   const auto period = static_cast<std::size_t>(signature_.period);
   const std::size_t offsets = period * static_cast<std::size_t>(frames_);
   const auto group = static_cast<std::size_t>(signature_.groupLines);
-  const std::size_t lineCount = lines_.size();
+  const std::size_t lineCount = kernels_.size();
+  const std::size_t groups = lineCount / group;
   std::vector<double> near(period, 0.0), active(period, 0.0);
   std::vector<std::complex<float>> spectrum(bins);
-  // Written in full before it is read: not zeroed first.
-  const auto magnitude = std::make_unique_for_overwrite<float[]>(lineCount * offsets);
+  // Per group and offset: its loudest line and its near-zeros, line by line in order.
+  std::vector<float> loudest(groups * offsets);
+  std::vector<std::uint8_t> zeros(groups * offsets);
   const float scale = 1.0f / static_cast<float>(size);
   for (const std::vector<float>* channel : {&excerpt.mid, &excerpt.side}) {
     if (channel->size() < excerptLength() || (channel == &excerpt.side && !withSide)) continue;
@@ -150,7 +170,9 @@ GridCounts GridSearch::count(const GridExcerpt& excerpt, bool withSide) const {
     std::copy_n(channel->begin(), std::min(size, channel->size()), signal);
     fft.forward();
     std::copy_n(fft.bins(), bins, spectrum.begin());
-    for (std::size_t j = 0; j < lineCount; ++j) {
+    std::fill(loudest.begin(), loudest.end(), 0.0f);
+    std::fill(zeros.begin(), zeros.end(), std::uint8_t{0});
+    for (std::size_t j = 0; j < groups * group; ++j) {
       const std::complex<float>* kernel = kernels_[j].data();
       std::complex<float>* product = fft.bins();
       for (std::size_t k = 0; k < bins; ++k) {
@@ -159,23 +181,21 @@ GridCounts GridSearch::count(const GridExcerpt& excerpt, bool withSide) const {
       }
       fft.inverse();
       const float* correlated = fft.signal();
-      float* row = magnitude.get() + j * offsets;
-      for (std::size_t o = 0; o < offsets; ++o) row[o] = std::fabs(correlated[o] * scale);
+      float* loud = loudest.data() + (j / group) * offsets;
+      std::uint8_t* zero = zeros.data() + (j / group) * offsets;
+      for (std::size_t o = 0; o < offsets; ++o) {
+        const float m = std::fabs(correlated[o] * scale);
+        loud[o] = std::max(loud[o], m);
+        zero[o] = static_cast<std::uint8_t>(zero[o] + (m < kNearZero ? 1 : 0));
+      }
     }
-    for (std::size_t o = 0; o < offsets; ++o) {
-      const std::size_t phase = o % period;
-      for (std::size_t g = 0; g + group <= lineCount; g += group) {
-        float loudest = 0;
-        int zeros = 0;
-        for (std::size_t j = g; j < g + group; ++j) {
-          const float m = magnitude[j * offsets + o];
-          loudest = std::max(loudest, m);
-          zeros += m < kNearZero ? 1 : 0;
-        }
-        if (loudest > kActive) {
-          near[phase] += zeros;
-          active[phase] += static_cast<double>(group);
-        }
+    for (std::size_t g = 0; g < groups; ++g) {
+      const float* loud = loudest.data() + g * offsets;
+      const std::uint8_t* zero = zeros.data() + g * offsets;
+      for (std::size_t o = 0; o < offsets; ++o) {
+        if (loud[o] <= kActive) continue;
+        near[o % period] += zero[o];
+        active[o % period] += static_cast<double>(group);
       }
     }
   }

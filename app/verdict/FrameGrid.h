@@ -64,9 +64,9 @@ inline constexpr std::size_t kGridFftSize = 8192;
 
 class GridSearch {
  public:
-  // `topHz`: where the file's content ends (the lines searched lie below it);
-  // `fft`: a transform of kGridFftSize points, the search's working space.
-  GridSearch(const GridSignature& signature, double rate, double topHz, RealFft& fft);
+  // `signature`: one of kGridSignatures; `fft`: a transform of kGridFftSize
+  // points, the search's working space.
+  GridSearch(const GridSignature& signature, RealFft& fft) : GridSearch(signature, kernelsOf(signature), fft) {}
   GridSearch(const GridSearch&) = delete;
   GridSearch& operator=(const GridSearch&) = delete;
 
@@ -76,11 +76,13 @@ class GridSearch {
   GridCounts count(const GridExcerpt& excerpt, bool withSide) const;
 
  private:
+  GridSearch(const GridSignature& signature, const std::vector<std::vector<std::complex<float>>>& kernels, RealFft& fft);
+  static const std::vector<std::vector<std::complex<float>>>& kernelsOf(const GridSignature& signature);
+
   const GridSignature& signature_;
   RealFft& fft_;
   int frames_ = 0;
-  std::vector<int> lines_;
-  std::vector<std::vector<std::complex<float>>> kernels_;  // each line's, transformed and conjugated: a correlation
+  const std::vector<std::vector<std::complex<float>>>& kernels_;  // each line's, transformed and conjugated
 };
 
 }  // namespace sonavue

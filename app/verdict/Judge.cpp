@@ -47,6 +47,7 @@ constexpr double kGridMovingSignificance = 10;  // ... this far above chance (8.
 constexpr int kGridHintNearZeros = 6;        // a first glance at one channel that shows less ends the search
 constexpr double kGridHintSignificance = 3.5;
 constexpr double kGridConfidence = 0.95;     // a grid found is a codec's own trace
+constexpr double kSettledConfidence = 0.9;   // a lowpass this sure needs no grid besides
 
 // What a segment shows.
 enum class Shows { Nothing, LossyWall, CdBandWall, FullBand };
@@ -185,26 +186,6 @@ std::int64_t loudestFrameMiddle(const SegmentSpectrum& spectrum, std::int64_t be
   return start + size / 2;
 }
 
-// Where the file's content ends, across all its segments: the highest band
-// that stands clear of the floor (the frame grid search looks below it).
-double contentTopHz(const std::vector<SegmentSpectrum>& spectra, const EdgeSearch& search) {
-  if (spectra.empty() || search.floorDb.empty()) return 0;
-  const std::size_t bins = search.floorDb.size();
-  std::vector<double> mean(bins, 0.0);
-  for (const SegmentSpectrum& s : spectra) {
-    for (std::size_t k = 0; k < bins && k < s.levelDb.size(); ++k) mean[k] += std::pow(10.0, s.levelDb[k] / 10);
-  }
-  const double binHz = spectra.front().binHz;
-  constexpr double kClearOfFloorDb = 15;
-  for (std::size_t k = bins; k-- > 1;) {
-    const double level = 10 * std::log10(mean[k] / static_cast<double>(spectra.size()) + 1e-300);
-    if (level >= search.floorDb[k] + kClearOfFloorDb && static_cast<double>(k) * binHz <= search.toHz) {
-      return static_cast<double>(k) * binHz;
-    }
-  }
-  return 0;
-}
-
 // Mid and side of the audio from `start`, `length` samples (side empty for one channel).
 GridExcerpt excerptAt(const DecodedAudio& audio, std::int64_t start, std::size_t length) {
   GridExcerpt e;
@@ -235,7 +216,7 @@ bool showsAt(const GridCounts& counts, int phase) {
 // the excerpts' counts add up, offset by offset, and at least two excerpts
 // must show it on their own; where block switching moves it (Vorbis), each
 // excerpt is judged alone and two must show it.
-GridEvidence searchFrameGrids(const DecodedAudio& audio, const std::vector<SegmentEvidence>& segments, double topHz) {
+GridEvidence searchFrameGrids(const DecodedAudio& audio, const std::vector<SegmentEvidence>& segments) {
   GridEvidence found;
   const auto total = static_cast<std::int64_t>(audio.samples.size());
   // The excerpts: around the loudest moment of each segment with most content, heaviest first
@@ -252,7 +233,7 @@ GridEvidence searchFrameGrids(const DecodedAudio& audio, const std::vector<Segme
   if (middles.empty()) middles.push_back(total / 2);
   RealFft fft(kGridFftSize);
   for (const GridSignature& signature : kGridSignatures) {
-    const GridSearch search(signature, audio.samplerate, topHz, fft);
+    const GridSearch search(signature, fft);
     const auto length = static_cast<std::int64_t>(search.excerptLength());
     if (total < length) return found;
     std::vector<GridExcerpt> excerpts;
@@ -348,8 +329,6 @@ FileEvidence gatherEvidence(const DecodedAudio& audio, HeaderReader reader, cons
     e.segments.push_back(segmentEvidence(spectrum, search, e.rate, frames * s / count, frames * (s + 1) / count));
     e.segments.back().loudest = loudestFrameMiddle(spectrum, frames * s / count, frames * (s + 1) / count);
   }
-  // A file of a lossy format names its own codec; a grid does not outlive a resampling to a high rate.
-  if (!e.ownCodec && e.rate < kHiResRate) e.grid = searchFrameGrids(audio, e.segments, contentTopHz(spectra, search));
   return e;
 }
 
@@ -560,8 +539,16 @@ void applyLameTag(const FileEvidence& e, const Weighing& w, Verdict& verdict) {
 }  // namespace
 
 Verdict judge(const DecodedAudio& audio, HeaderReader reader, const FileInfo& info) {
-  const FileEvidence evidence = gatherEvidence(audio, reader, info);
-  const Weighing weighing = weigh(evidence);
+  FileEvidence evidence = gatherEvidence(audio, reader, info);
+  Weighing weighing = weigh(evidence);
+  // The frame grids are looked for where the spectrum leaves the question open: a file of a lossy
+  // format names its own codec, a clear lowpass needs nothing more, and a grid does not outlive a
+  // resampling to a high rate.
+  const bool settled = weighing.kind == VerdictClass::Lossy && weighing.confidence >= kSettledConfidence;
+  if (!evidence.ownCodec && !settled && evidence.rate < kHiResRate && !evidence.segments.empty()) {
+    evidence.grid = searchFrameGrids(audio, evidence.segments);
+    weighing = weigh(evidence);
+  }
 
   Verdict verdict;
   verdict.kind = weighing.kind;

@@ -211,9 +211,7 @@ TEST_F(SonavueCli, VerdictsOverAFolderAsCsvInInputOrderWithASummary) {
     EXPECT_EQ(row[1], "yes");
     EXPECT_EQ(row[3], expected[i].second) << row[0];
   }
-  // The decoded MP3 and AAC name their codec by its frame grid.
-  EXPECT_TRUE(splitCsv(two.lines[2])[6].starts_with("MP3 (frame grid; lowpass at 16.")) << two.lines[2];
-  EXPECT_TRUE(splitCsv(two.lines[4])[6].starts_with("AAC (frame grid; ")) << two.lines[4];
+  EXPECT_EQ(splitCsv(two.lines[2])[6], "an MP3 around 128 kbps, or AAC/Vorbis at a similar rate");
   EXPECT_TRUE(splitCsv(two.lines[8])[6].starts_with("MP3 ")) << two.lines[8];
   EXPECT_TRUE(splitCsv(two.lines[8])[6].ends_with(" kbps (the file itself)")) << two.lines[8];
   EXPECT_EQ(splitCsv(two.lines[8])[13], "LAME3.100");
@@ -231,13 +229,12 @@ TEST_F(SonavueCli, VerdictsOverAFolderAsCsvInInputOrderWithASummary) {
   EXPECT_EQ(verdict["class"], "lossy");
   EXPECT_EQ(verdict["confidence"], 1.0);
   EXPECT_NEAR(verdict["cutoffhz"].get<double>(), 16500, 500);
-  EXPECT_TRUE(verdict["source"].get<std::string>().starts_with("MP3 (frame grid")) << verdict["source"];
+  EXPECT_EQ(verdict["source"], "an MP3 around 128 kbps, or AAC/Vorbis at a similar rate");
   // The values beside the texts: the source and each reason as objects.
-  EXPECT_EQ(verdict["source_value"]["kind"], "frame_grid");
-  EXPECT_EQ(verdict["source_value"]["codec"], "MP3");
+  EXPECT_EQ(verdict["source_value"]["kind"], "lowpass");
+  EXPECT_NEAR(verdict["source_value"]["cutoffhz"].get<double>(), 16500, 500);
   EXPECT_EQ(verdict["reason_values"][0]["kind"], "wall");
   EXPECT_EQ(verdict["reason_values"][0]["count"], 2);
-  EXPECT_EQ(verdict["reason_values"].back()["kind"], "frame_grid");
   ASSERT_EQ(verdict["segments"].size(), 2u);
   EXPECT_NEAR(verdict["segments"][1]["end_s"].get<double>(), 8.0, 0.001);
   EXPECT_TRUE(verdict["segments"][0]["agrees"]);
