@@ -77,7 +77,7 @@ class Analyser {
   FileReport analyse(const std::string& file, bool several) {
     const OpenResult result = openFile(file, open_, progress_);
     progress_.erase();
-    FileReport report = makeReport(file, result, open_.analysis.magdepth);
+    FileReport report = makeReport(result, open_.analysis.magdepth);
     if (!report.ok) return report;
     for (const auto& [format, path] :
          {std::pair{PictureFormat::Bmp, options_.bmp}, std::pair{PictureFormat::Png, options_.png}}) {

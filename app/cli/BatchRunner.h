@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "cli/CliOptions.h"
-#include "report/FileReport.h"
+#include "pipeline/FileReport.h"
 #include "export/PictureFile.h"
 
 namespace sonavue {

@@ -25,6 +25,18 @@ struct DecodedAudio {
   std::int64_t filelength = 0;  // bytes; 64 bits so that large files never wrap
 };
 
+// What the audio is, without its samples: what a report keeps of it.
+struct AudioFacts {
+  std::int32_t samplerate = 0;
+  std::int16_t channels = 0;
+  std::int32_t bitspersample = 0;
+  std::int64_t samplecount = 0;
+  std::int64_t filelength = 0;
+};
+inline AudioFacts factsOf(const DecodedAudio& a) {
+  return {a.samplerate, a.channels, a.bitspersample, a.samplecount, a.filelength};
+}
+
 // What a loader or the stream decoder gives: the audio, or what went wrong
 // (with the fields it had set by then, which the report shows).
 struct LoadResult {

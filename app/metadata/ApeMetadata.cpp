@@ -63,13 +63,14 @@ void readApe(ByteFile& file, FileInfo& info) {
     refuse(Problem::ApeNoDescriptor);
   }
   const std::int32_t version = signed16(BitsToLong(f.bitsAtReversed(base + 4, 2)));
-  info.apeversion = static_cast<std::int16_t>(version);
+  ApeDetails& ape = info.of<ApeDetails>();
+  ape.apeversion = static_cast<std::int16_t>(version);
   if (version <= kNewestRefusedVersion) {
     refuse(Problem::ApeTooOld, plainNumber(version / 1000.0, NumericLocale::current()));
   }
   const std::string header = f.bitsAt(base + kHeaderOffset, 24);
-  info.apelevel = compressionLevel(field16(header, 52));
-  if (info.apelevel.empty()) refuse(Problem::ApeNoHeader);
+  ape.apelevel = compressionLevel(field16(header, 52));
+  if (ape.apelevel.empty()) refuse(Problem::ApeNoHeader);
   info.bitspersample = field16(header, 68);
   info.channels = signed16(field16(header, 70));
   if (info.bitspersample != 16 && info.bitspersample != 24) {

@@ -22,20 +22,23 @@ struct Demuxer {
 };
 
 // "ALAC (Apple Lossless Audio Codec)" is "ALAC"; "AAC" with its profile is "AAC LC".
-std::string codecLine(const FfmpegLibrary& ffmpeg, const AVCodecParameters& p) {
+void describeCodec(const FfmpegLibrary& ffmpeg, const AVCodecParameters& p, ContainerDetails& codec) {
   const AVCodecDescriptor* d = ffmpeg.descriptorGet(p.codec_id);
-  if (d == nullptr) return "unknown";
+  if (d == nullptr) {
+    codec.codecName = "unknown";
+    return;
+  }
   std::string name = d->long_name ? d->long_name : d->name;
   if (const auto paren = name.find(" ("); paren != std::string::npos) name.resize(paren);
   if (const char* profile = ffmpeg.profileName(p.codec_id, p.profile)) name += std::string(" ") + profile;
+  codec.codecName = name;
   if ((d->props & AV_CODEC_PROP_LOSSLESS) != 0) {
-    name += " lossless";
+    codec.coding = ContainerDetails::Coding::Lossless;
     // 32-bit words are analysed at their top 24 bits: said, not hidden.
-    if (p.bits_per_raw_sample > 24) name += ", " + std::to_string(p.bits_per_raw_sample) + "-bit analysed at 24";
+    if (p.bits_per_raw_sample > 24) codec.storedBits = p.bits_per_raw_sample;
   } else if ((d->props & AV_CODEC_PROP_LOSSY) != 0) {
-    name += " lossy";
+    codec.coding = ContainerDetails::Coding::Lossy;
   }
-  return name;
 }
 
 std::string encoderOf(const FfmpegLibrary& ffmpeg, const AVFormatContext& context, const AVStream& stream) {
@@ -71,9 +74,14 @@ void readContainer(const std::string& path, ByteFile& file, FileInfo& info) {
   const int index = ffmpeg.findBestStream(demuxer.context, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
   if (index < 0) refuse(Problem::NoAudioStream);
   const AVStream& stream = *demuxer.context->streams[index];
-  info.codec = stream.codecpar->codec_id == AV_CODEC_ID_WAVPACK && wavpackHybrid(file) ? "WavPack hybrid lossy"
-                                                                                    : codecLine(ffmpeg, *stream.codecpar);
-  info.encoder = encoderOf(ffmpeg, *demuxer.context, stream);
+  ContainerDetails& codec = info.of<ContainerDetails>();
+  if (stream.codecpar->codec_id == AV_CODEC_ID_WAVPACK && wavpackHybrid(file)) {
+    codec.codecName = "WavPack hybrid";
+    codec.coding = ContainerDetails::Coding::Lossy;
+  } else {
+    describeCodec(ffmpeg, *stream.codecpar, codec);
+  }
+  codec.encoder = encoderOf(ffmpeg, *demuxer.context, stream);
   const int channels = stream.codecpar->ch_layout.nb_channels;
   info.channels = static_cast<std::int16_t>(channels);
   if (channels > 2) refuse(Problem::TooManyChannels, std::to_string(channels));

@@ -64,16 +64,16 @@ void readFlac(ByteFile& file, FileInfo& info) {
   // The block walk ends at a VORBIS_COMMENT, at the last block, or at the end of the file.
   for (std::int64_t at = start + 8 + infoLength;; ) {
     if (at >= length) {
-      info.vendor = "unknown";
+      info.of<FlacDetails>().vendor = "unknown";
       return;
     }
     const std::string block = f.bitsAt(at, 4);
     if (BitsToLong(Mid(block, 2, 7)) == kVorbisComment) {
-      info.vendor = vendorText(f, at + 4);
+      info.of<FlacDetails>().vendor = vendorText(f, at + 4);
       return;
     }
     if (Mid(block, 1, 1) == "1") {
-      info.vendor = "unknown";
+      info.of<FlacDetails>().vendor = "unknown";
       return;
     }
     at += 4 + BitsToLong(Mid(block, 9, 24));

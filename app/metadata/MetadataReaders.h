@@ -20,6 +20,19 @@ struct HeaderResult {
   FileInfo info;
   MaybeFailure failure;
 };
-HeaderResult readHeader(HeaderReader reader, const std::string& path);
+
+// Each reader starts from its format's empty record, which a report shows
+// even when the reader fails before it finds anything.
+inline HeaderResult readHeader(HeaderReader reader, const std::string& path) {
+  HeaderResult result;
+  switch (reader) {
+    case HeaderReader::Mp3: result.info.of<Mp3Details>(); result.failure = getmetaMP3(path, result.info); break;
+    case HeaderReader::Flac: result.info.of<FlacDetails>(); result.failure = getmetaFLAC(path, result.info); break;
+    case HeaderReader::Ape: result.info.of<ApeDetails>(); result.failure = getmetaAPE(path, result.info); break;
+    case HeaderReader::Container: result.info.of<ContainerDetails>(); result.failure = getmetaContainer(path, result.info); break;
+    case HeaderReader::None: break;
+  }
+  return result;
+}
 
 }  // namespace sonavue

@@ -53,12 +53,12 @@ std::string originalRate(std::string_view bits) {
 
 // The encoder name as the box shows it: nine characters of the file's code page.
 std::string fixedWidth(std::string text) {
-  text.resize(FileInfo::kCompressorWidth, ' ');
+  text.resize(Mp3Details::kCompressorWidth, ' ');
   return codePageToUtf8(text);
 }
 
 // The encoder name near the end of a file whose first frame carries no tag.
-void readTrailingEncoder(HeaderFile& f, FileInfo& info) {
+void readTrailingEncoder(HeaderFile& f, FileInfo& info, Mp3Details& mp3) {
   const std::int64_t length = f.length();
   std::int64_t windowStart = length - kEncoderWindow;
   if (f.bitsAt(length - kId3v1Size, 3) == kId3v1) {
@@ -67,12 +67,13 @@ void readTrailingEncoder(HeaderFile& f, FileInfo& info) {
   }
   const std::string window = f.textAt(windowStart, kEncoderWindow);
   const auto lame = window.find("LAME");
-  info.compressor = fixedWidth(lame == std::string::npos ? "unknown" : window.substr(lame, 8));
+  mp3.compressor = fixedWidth(lame == std::string::npos ? "unknown" : window.substr(lame, 8));
 }
 
 void readMp3(ByteFile& file, FileInfo& info) {
   HeaderFile f(file);
-  
+  Mp3Details& mp3 = info.of<Mp3Details>();
+
   const std::int64_t length = f.length();
   info.filelength = length;
 
@@ -95,11 +96,11 @@ void readMp3(ByteFile& file, FileInfo& info) {
   if (Mid(header, 1, 11) != kSync || (!mpeg1 && versionLayer != kMpeg2Layer3 && versionLayer != kMpeg25Layer3)) {
     refuse(Problem::NotMpeg1Layer3);
   }
-  info.channelmode = channelMode(Mid(header, 25, 2));
+  mp3.channelmode = channelMode(Mid(header, 25, 2));
   std::int64_t p = c + 4;
   if (Mid(header, 16, 1) == "0") p += 2;  // a CRC follows the header
   // The side information the tag follows: MPEG-2 and 2.5 frames carry half of MPEG-1's.
-  const bool mono = info.channelmode == "Mono";
+  const bool mono = mp3.channelmode == "Mono";
   const std::int64_t expected = p + (mpeg1 ? (mono ? 17 : 32) : (mono ? 9 : 17));
 
   std::int64_t tag = -1;
@@ -108,18 +109,18 @@ void readMp3(ByteFile& file, FileInfo& info) {
     if (id == kXing || id == kInfo) tag = d;
   }
   if (tag < 0) {
-    readTrailingEncoder(f, info);
+    readTrailingEncoder(f, info, mp3);
   } else {
     if (Mid(f.bitsAt(tag + 4, 4), 29, 4) != kAllXingFlags) {
       refuse(Problem::UnsupportedXingFlags);
     }
-    info.xingquality = BitsToLong(f.bitsAt(tag + 116, 4));
-    info.compressor = fixedWidth(f.textAt(tag + 120, FileInfo::kCompressorWidth));
-    info.lowpass = f.byteAt(tag + 130);
-    if (info.lowpass == 0) {
-      info.origrate.clear();
+    mp3.xingquality = BitsToLong(f.bitsAt(tag + 116, 4));
+    mp3.compressor = fixedWidth(f.textAt(tag + 120, Mp3Details::kCompressorWidth));
+    mp3.lowpass = f.byteAt(tag + 130);
+    if (mp3.lowpass == 0) {
+      mp3.origrate.clear();
     } else {
-      info.origrate = originalRate(Mid(f.bitsAt(tag + 144, 1), 1, 2));
+      mp3.origrate = originalRate(Mid(f.bitsAt(tag + 144, 1), 1, 2));
     }
   }
   info.bitspersample = 16;

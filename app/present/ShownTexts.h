@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/NumberText.h"
-#include "pipeline/OpenRoute.h"
+#include "pipeline/FileReport.h"
 
 namespace sonavue {
 
@@ -30,14 +30,11 @@ struct ShownTexts {
   std::string timing;         // "Execution Time: Load 12ms / Analysis 34ms / Total 46ms"
 };
 
-// The texts of an analysed file; `magdepth` chooses the graph's lower label.
-ShownTexts shownTexts(const OpenResult& result, std::int16_t magdepth, const NumericLocale& locale);
+// The texts of an analysed file, in `locale`.
+ShownTexts shownTexts(const FileReport& report, const NumericLocale& locale);
 
 // The vitals lines, in the order the box shows them.
-std::vector<std::string> vitalsLines(const DecodedAudio& audio, const FileInfo& info, Route route,
-                                     HeaderReader reader, const NumericLocale& locale);
-
-// The Xing quality indicator as a LAME preset line; empty when there is none.
-std::string qualityLine(std::int32_t xingquality);
+std::vector<std::string> vitalsLines(const AudioFacts& audio, const FileInfo& info, Route route,
+                                     const NumericLocale& locale);
 
 }  // namespace sonavue

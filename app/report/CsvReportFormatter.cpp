@@ -2,6 +2,7 @@
 #include <string>
 #include <system_error>
 
+#include "present/FormatTexts.h"
 #include "present/VerdictTexts.h"
 #include "report/ReportFormatter.h"
 
@@ -35,9 +36,7 @@ void CsvReportFormatter::begin(std::ostream& out) {
 }
 
 void CsvReportFormatter::write(std::ostream& out, const FileReport& r) {
-  const std::string encoder = !r.info.codec.empty()   ? r.info.codec
-                              : !r.info.vendor.empty() ? r.info.vendor
-                                                       : (r.reader == HeaderReader::Mp3 ? r.info.compressor : "");
+  const std::string encoder = encoderName(r.info);
   out << field(r.file) << ',' << (r.ok ? "yes" : "no") << ','
       << field(r.error ? r.error->title + ": " + r.error->message : "") << ',';
   if (r.verdict) {
@@ -47,8 +46,8 @@ void CsvReportFormatter::write(std::ostream& out, const FileReport& r) {
   } else {
     out << ",,,,,,";
   }
-  out << r.samplerate << ',' << r.channels << ',' << r.bitspersample << ',' << number(durationSeconds(r), 2) << ','
-      << field(encoder) << '\n';
+  out << r.audio.samplerate << ',' << r.audio.channels << ',' << r.audio.bitspersample << ','
+      << number(durationSeconds(r), 2) << ',' << field(encoder) << '\n';
 }
 
 }  // namespace sonavue

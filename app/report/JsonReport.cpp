@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "pipeline/OpenRoute.h"
+#include "present/FormatTexts.h"
+#include "present/ShownTexts.h"
 #include "present/VerdictTexts.h"
 
 namespace sonavue {
@@ -152,6 +154,65 @@ Verdict verdictFrom(const nlohmann::json& j) {
   return v;
 }
 
+constexpr std::pair<ContainerDetails::Coding, const char*> kCodingNames[] = {
+    {ContainerDetails::Coding::Unknown, "unknown"},
+    {ContainerDetails::Coding::Lossless, "lossless"},
+    {ContainerDetails::Coding::Lossy, "lossy"},
+};
+
+// Every format's header fields under the keys schema 1 named, an empty
+// record's values where the file is of another format; and the values that
+// schema 2 gave only as text.
+nlohmann::json metadataJson(const FileReport& r) {
+  const FileInfo& info = r.info;
+  const Mp3Details mp3 = info.get<Mp3Details>() ? *info.get<Mp3Details>() : Mp3Details{};
+  const FlacDetails flac = info.get<FlacDetails>() ? *info.get<FlacDetails>() : FlacDetails{};
+  const ApeDetails ape = info.get<ApeDetails>() ? *info.get<ApeDetails>() : ApeDetails{};
+  const ContainerDetails codec = info.get<ContainerDetails>() ? *info.get<ContainerDetails>() : ContainerDetails{};
+  return {{"schema", kJsonSchema},          {"filelength", r.audio.filelength},
+          {"tagbytes", info.tagbytes},      {"channelmode", mp3.channelmode},
+          {"compressor", mp3.compressor},   {"xingquality", mp3.xingquality},
+          {"lowpass", mp3.lowpass},         {"origrate", mp3.origrate},
+          {"vendor", flac.vendor},          {"apeversion", ape.apeversion},
+          {"apelevel", ape.apelevel},       {"codec", codecText(codec)},
+          {"encoder", codec.encoder},       {"codec_name", codec.codecName},
+          {"codec_coding", nameOf(kCodingNames, codec.coding)}, {"stored_bits", codec.storedBits}};
+}
+
+// The header fields back, for the format the file's extension names.
+FileInfo infoFrom(const nlohmann::json& m, HeaderReader reader) {
+  FileInfo info;
+  info.tagbytes = m.value("tagbytes", std::int64_t{0});
+  switch (reader) {
+    case HeaderReader::Mp3: {
+      Mp3Details& mp3 = info.of<Mp3Details>();
+      mp3.channelmode = m.value("channelmode", "");
+      mp3.compressor = m.value("compressor", mp3.compressor);
+      mp3.xingquality = m.value("xingquality", 0);
+      mp3.lowpass = m.value("lowpass", 0);
+      mp3.origrate = m.value("origrate", "");
+      break;
+    }
+    case HeaderReader::Flac: info.of<FlacDetails>().vendor = m.value("vendor", ""); break;
+    case HeaderReader::Ape: {
+      ApeDetails& ape = info.of<ApeDetails>();
+      ape.apeversion = m.value("apeversion", std::int16_t{0});
+      ape.apelevel = m.value("apelevel", "");
+      break;
+    }
+    case HeaderReader::Container: {
+      ContainerDetails& codec = info.of<ContainerDetails>();
+      codec.codecName = m.value("codec_name", "");
+      codec.coding = kindNamed(kCodingNames, m.value("codec_coding", "")).value_or(ContainerDetails::Coding::Unknown);
+      codec.storedBits = m.value("stored_bits", 0);
+      codec.encoder = m.value("encoder", "");
+      break;
+    }
+    case HeaderReader::None: break;
+  }
+  return info;
+}
+
 }  // namespace
 
 nlohmann::json toJson(const FileReport& r) {
@@ -162,35 +223,33 @@ nlohmann::json toJson(const FileReport& r) {
   j["analysed"] = r.analysed;
   j["error"] = r.error ? nlohmann::json{{"title", r.error->title}, {"message", r.error->message}}
                        : nlohmann::json(nullptr);
-  j["vitals"] = r.vitals;
+  // The texts, made now in the reader's locale; the values they come from beside them.
+  ShownTexts texts;
+  texts.labels = designedLabels();
+  if (r.analysed) texts = shownTexts(r, NumericLocale::current());
+  j["vitals"] = texts.vitals;
   // Schema 1's widget names ("Label4" ...) stay beside the role names for one release.
-  j["labels"] = {{"fileName", r.labels.fileName},         {"duration", r.labels.duration},
-                 {"topFrequency", r.labels.topFrequency}, {"graphHigh", r.labels.graphHigh},
-                 {"graphLow", r.labels.graphLow},         {"Label4", r.labels.graphHigh},
-                 {"Label5", r.labels.graphLow},           {"Label6", r.labels.topFrequency},
-                 {"Label8", r.labels.duration},           {"Label16", r.labels.fileName}};
-  const Analysis& a = r.analysis;
+  const ShownLabels& l = texts.labels;
+  j["labels"] = {{"fileName", l.fileName},         {"duration", l.duration}, {"topFrequency", l.topFrequency},
+                 {"graphHigh", l.graphHigh},       {"graphLow", l.graphLow}, {"Label4", l.graphHigh},
+                 {"Label5", l.graphLow},           {"Label6", l.topFrequency}, {"Label8", l.duration},
+                 {"Label16", l.fileName}};
+  const Analysis a = r.analysis.value_or(Analysis{});
   j["cutoffrow"] = a.cutoff.row;
   j["cutoffhz"] = a.cutoff.hz;
-  j["cutoffcaption"] = r.cutoffCaption;
+  j["cutoffcaption"] = texts.cutoffCaption;
   j["rowlevel"] = a.rowlevel;
-  j["samplecount"] = r.samplecount;
-  j["samplerate"] = r.samplerate;
-  j["channels"] = r.channels;
-  j["bitspersample"] = r.bitspersample;
+  j["samplecount"] = r.audio.samplecount;
+  j["samplerate"] = r.audio.samplerate;
+  j["channels"] = r.audio.channels;
+  j["bitspersample"] = r.audio.bitspersample;
   j["ncols"] = a.layout.ncols;
   j["hop"] = a.layout.hop;
   j["load_ms"] = a.loadMs;
   j["analysis_ms"] = a.analysisMs;
-  j["timing"] = r.timing;
-  const FileInfo& info = r.info;
-  j["metadata"] = {{"schema", kJsonSchema},         {"filelength", r.filelength},
-                   {"tagbytes", info.tagbytes},     {"channelmode", info.channelmode},
-                   {"compressor", info.compressor}, {"xingquality", info.xingquality},
-                   {"lowpass", info.lowpass},       {"origrate", info.origrate},
-                   {"vendor", info.vendor},         {"apeversion", info.apeversion},
-                   {"apelevel", info.apelevel},     {"codec", info.codec},
-                   {"encoder", info.encoder}};
+  j["timing"] = texts.timing;
+  j["magdepth"] = r.magdepth;
+  j["metadata"] = metadataJson(r);
   if (r.verdict) j["verdict"] = verdictJson(*r.verdict);
   return j;
 }
@@ -204,38 +263,28 @@ std::optional<FileReport> fromJson(const nlohmann::json& j) {
   if (j.contains("error") && j["error"].is_object()) {
     r.error = Failure{j["error"].value("title", ""), j["error"].value("message", "")};
   }
-  r.vitals = j.value("vitals", std::vector<std::string>{});
-  const auto labels = j.value("labels", nlohmann::json::object());
-  r.labels = ShownLabels{labels.value("fileName", ""), labels.value("duration", ""), labels.value("topFrequency", ""),
-                         labels.value("graphHigh", ""), labels.value("graphLow", "")};
-  r.analysis.cutoff.row = j.value("cutoffrow", 0);
-  r.analysis.cutoff.hz = j.value("cutoffhz", 0);
-  r.cutoffCaption = j.value("cutoffcaption", "");
-  r.analysis.rowlevel = j.value("rowlevel", std::vector<double>{});
-  r.samplecount = j.value("samplecount", std::int64_t{0});
-  r.samplerate = j.value("samplerate", 0);
-  r.channels = j.value("channels", std::int16_t{0});
-  r.bitspersample = j.value("bitspersample", 0);
-  r.analysis.layout.ncols = j.value("ncols", 0);
-  r.analysis.layout.hop = j.value("hop", 0);
-  r.analysis.loadMs = j.value("load_ms", 0u);
-  r.analysis.analysisMs = j.value("analysis_ms", 0u);
-  r.timing = j.value("timing", "");
-  const auto m = j.value("metadata", nlohmann::json::object());
-  r.filelength = m.value("filelength", std::int64_t{0});
-  r.info.tagbytes = m.value("tagbytes", std::int64_t{0});
-  r.info.channelmode = m.value("channelmode", "");
-  r.info.compressor = m.value("compressor", "");
-  r.info.xingquality = m.value("xingquality", 0);
-  r.info.lowpass = m.value("lowpass", 0);
-  r.info.origrate = m.value("origrate", "");
-  r.info.vendor = m.value("vendor", "");
-  r.info.apeversion = m.value("apeversion", std::int16_t{0});
-  r.info.apelevel = m.value("apelevel", "");
-  r.info.codec = m.value("codec", "");
-  r.info.encoder = m.value("encoder", "");
   const AudioFormat* format = formatOf(fileExtension(r.file));
   r.reader = format ? format->reader : HeaderReader::None;
+  r.route = format ? format->route : Route::Wav;
+  r.audio.samplecount = j.value("samplecount", std::int64_t{0});
+  r.audio.samplerate = j.value("samplerate", 0);
+  r.audio.channels = j.value("channels", std::int16_t{0});
+  r.audio.bitspersample = j.value("bitspersample", 0);
+  if (r.analysed) {
+    Analysis a;
+    a.cutoff.row = j.value("cutoffrow", 0);
+    a.cutoff.hz = j.value("cutoffhz", 0);
+    a.rowlevel = j.value("rowlevel", std::vector<double>{});
+    a.layout.ncols = j.value("ncols", 0);
+    a.layout.hop = j.value("hop", 0);
+    a.loadMs = j.value("load_ms", 0u);
+    a.analysisMs = j.value("analysis_ms", 0u);
+    r.analysis = std::move(a);
+  }
+  r.magdepth = j.value("magdepth", std::int16_t{0});
+  const auto m = j.value("metadata", nlohmann::json::object());
+  r.audio.filelength = m.value("filelength", std::int64_t{0});
+  r.info = infoFrom(m, r.reader);
   if (j.contains("verdict")) r.verdict = verdictFrom(j["verdict"]);
   return r;
 }

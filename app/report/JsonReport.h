@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "report/FileReport.h"
+#include "pipeline/FileReport.h"
 
 namespace sonavue {
 

@@ -5,7 +5,7 @@
 #include <ostream>
 #include <string_view>
 
-#include "report/FileReport.h"
+#include "pipeline/FileReport.h"
 
 namespace sonavue {
 

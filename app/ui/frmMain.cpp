@@ -549,7 +549,7 @@ void frmMain::runOpen(std::string path) {
 }
 
 void frmMain::present(const OpenResult& result) {
-  const ShownTexts texts = shownTexts(result, settings_.magdepth, NumericLocale::current());
+  const ShownTexts texts = shownTexts(makeReport(result, settings_.magdepth), NumericLocale::current());
   setlabel(Label::Duration, texts.labels.duration);
   setlabel(Label::TopFrequency, texts.labels.topFrequency);
   setlabel(Label::FileName, texts.labels.fileName);

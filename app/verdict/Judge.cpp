@@ -105,10 +105,8 @@ double lossyLimit(double rate) { return std::min(kLossyBelowHz, kLossyBelowNyqui
 // The codec of a file that is itself lossy ("MP3", "Opus", "AAC LC"), or nothing.
 std::optional<std::string> ownLossyCodec(HeaderReader reader, const FileInfo& info) {
   if (reader == HeaderReader::Mp3) return "MP3";
-  constexpr std::string_view kLossy = " lossy";
-  if (reader == HeaderReader::Container && info.codec.ends_with(kLossy)) {
-    return info.codec.substr(0, info.codec.size() - kLossy.size());
-  }
+  const ContainerDetails* codec = info.get<ContainerDetails>();
+  if (reader == HeaderReader::Container && codec && codec->coding == ContainerDetails::Coding::Lossy) return codec->codecName;
   return std::nullopt;
 }
 
@@ -308,7 +306,9 @@ FileEvidence gatherEvidence(const DecodedAudio& audio, HeaderReader reader, cons
   const int count = std::min(static_cast<int>(e.seconds / segmentSeconds), kMaxSegments);
   e.ownCodec = ownLossyCodec(reader, info);
   e.kbps = e.seconds > 0 ? static_cast<double>(audio.filelength) * 8 / e.seconds / 1000 : 0;
-  if (reader == HeaderReader::Mp3 && info.lowpass > 0) e.lameLowpassHz = info.lowpass * 100.0;
+  if (const Mp3Details* mp3 = info.get<Mp3Details>(); reader == HeaderReader::Mp3 && mp3 && mp3->lowpass > 0) {
+    e.lameLowpassHz = mp3->lowpass * 100.0;
+  }
   if (count == 0) return e;
 
   std::vector<SegmentSpectrum> spectra;

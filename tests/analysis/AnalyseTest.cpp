@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "analysis/CutoffDetection.h"
+#include "present/FormatTexts.h"
 #include "present/ShownTexts.h"
 #include "support/SampleMaking.h"
 #include "support/StateFixture.h"
@@ -32,8 +33,8 @@ class Vitals : public ::testing::Test {
     route = formatOf(extension)->route;
     reader = formatOf(extension)->reader;
   }
-  std::vector<std::string> lines() { return vitalsLines(audio, info, route, reader, kUs); }
-  DecodedAudio audio;
+  std::vector<std::string> lines() { return vitalsLines(audio, info, route, kUs); }
+  AudioFacts audio;
   FileInfo info;
   Route route = Route::Wav;
   HeaderReader reader = HeaderReader::None;
@@ -48,11 +49,12 @@ TEST_F(Vitals, AWavFileHasOneSizeLine) {
 
 TEST_F(Vitals, AnMp3FileShowsItsEncoder) {
   format("mp3");
-  info.channelmode = "Joint Stereo";
-  info.compressor = "LAME3.100";
-  info.xingquality = 78;
-  info.lowpass = 195;
-  info.origrate = "44KHz";
+  Mp3Details& mp3 = info.of<Mp3Details>();
+  mp3.channelmode = "Joint Stereo";
+  mp3.compressor = "LAME3.100";
+  mp3.xingquality = 78;
+  mp3.lowpass = 195;
+  mp3.origrate = "44KHz";
   info.tagbytes = 4000;
   EXPECT_EQ(lines(), (std::vector<std::string>{
                          "Sample Rate: 44KHz", "Channels: 2 (Joint Stereo)", "Bits Per Sample: 16",
@@ -86,15 +88,15 @@ TEST_F(Vitals, PercentageAndLowpassKeepTheirFirstCharacters) {
   EXPECT_EQ(lineStartingWith("Size"), "Size: 0.73MB (9.% of original)");
   audio.filelength = 8 * 1024 * 1024;
   EXPECT_EQ(lineStartingWith("Size"), "Size: 8MB (10% of original)");
-  info.lowpass = 160;
+  info.of<Mp3Details>().lowpass = 160;
   EXPECT_EQ(lineStartingWith("Lowpass"), "Lowpass Frequency: 16.0KHz");
-  info.lowpass = 80;
+  info.of<Mp3Details>().lowpass = 80;
   EXPECT_EQ(lineStartingWith("Lowpass"), "Lowpass Frequency: 80.KHz");
 }
 
 TEST_F(Vitals, LargeFilesNeverOverflow) {
   format("flac");
-  info.vendor = "libFLAC 1.4.2 20221022";
+  info.of<FlacDetails>().vendor = "libFLAC 1.4.2 20221022";
   audio.bitspersample = 24;
   audio.samplecount = 48000LL * 3600 * 2;  // two hours at 48 kHz
   audio.samplerate = 48000;
@@ -110,8 +112,8 @@ TEST_F(Vitals, LargeFilesNeverOverflow) {
 
 TEST_F(Vitals, ApeVersionAndLevel) {
   format("ape");
-  info.apeversion = 3990;
-  info.apelevel = "Extra High";
+  info.of<ApeDetails>().apeversion = 3990;
+  info.of<ApeDetails>().apelevel = "Extra High";
   const auto l = lines();
   EXPECT_EQ(l[l.size() - 2], "APE Version: 3.99");
   EXPECT_EQ(l.back(), "Compression Level: Extra High");
@@ -166,12 +168,12 @@ TEST_F(Analyze, GivesTheDesignedTextsForARealFileAndTimesAddUp) {
   ASSERT_EQ(test::run("sox -R -n -r 48000 -b 16 -c 1 " + test::quote(wav) + " synth 2 pinknoise vol 0.5 sinc -12k"), 0);
   const OpenResult r = openFile(wav.string(), OpenOptions{}, progress);
   ASSERT_TRUE(r.analysis);
-  const ShownTexts texts = shownTexts(r, 0, kUs);
+  const ShownTexts texts = shownTexts(makeReport(r, 0), kUs);
   EXPECT_EQ(texts.vitals.front(), "Sample Rate: 48KHz");
   EXPECT_EQ(texts.labels.topFrequency, "24KHz");
   EXPECT_EQ(texts.labels.graphHigh, "24KHz");
   EXPECT_EQ(texts.labels.graphLow, "12KHz");  // half range
-  EXPECT_EQ(shownTexts(r, 1, kUs).labels.graphLow, "0KHz");
+  EXPECT_EQ(shownTexts(makeReport(r, 1), kUs).labels.graphLow, "0KHz");
   EXPECT_EQ(texts.labels.duration, "00:02");
   EXPECT_EQ(texts.labels.fileName, "tone.wav");
   const Analysis& a = *r.analysis;

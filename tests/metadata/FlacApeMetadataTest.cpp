@@ -72,8 +72,8 @@ TEST_F(FlacMetadata, FlacFilesWithTheirVendorText) {
     const std::string path = flac(name, sox, options);
     ASSERT_TRUE(read(path)) << onlyError();
     EXPECT_EQ(info.bitspersample, bits);
-    EXPECT_EQ(info.vendor, expectedVendor(vendorOf(path)));
-    EXPECT_TRUE(info.vendor.ends_with(" (reference)"));
+    EXPECT_EQ(info.of<FlacDetails>().vendor, expectedVendor(vendorOf(path)));
+    EXPECT_TRUE(info.of<FlacDetails>().vendor.ends_with(" (reference)"));
   }
 }
 
@@ -82,11 +82,11 @@ TEST_F(FlacMetadata, OtherBlocksBeforeTheCommentAndATagInFrontAreWalkedPast) {
   // An application block right after STREAMINFO (which is not the last block).
   std::string withApp = bytes.substr(0, 42) + blockHeader(false, 2, 12) + "TEST" + std::string(8, 'a') + bytes.substr(42);
   ASSERT_TRUE(read(file("app.flac", withApp)));
-  EXPECT_EQ(info.vendor, expectedVendor(vendorOf((scratch() / "base.flac").string())));
+  EXPECT_EQ(info.of<FlacDetails>().vendor, expectedVendor(vendorOf((scratch() / "base.flac").string())));
   // An ID3v2 tag of 300 bytes in front.
   ASSERT_TRUE(read(file("id3.flac", std::string("ID3\x04\0\0\0\0\x02\x22", 10) + std::string(290, '\0') + bytes)));
   EXPECT_EQ(info.channels, 2);
-  EXPECT_EQ(info.vendor, expectedVendor(vendorOf((scratch() / "base.flac").string())));
+  EXPECT_EQ(info.of<FlacDetails>().vendor, expectedVendor(vendorOf((scratch() / "base.flac").string())));
 }
 
 TEST_F(FlacMetadata, RefusalsKeepWhatWasSetBefore) {
@@ -99,7 +99,7 @@ TEST_F(FlacMetadata, RefusalsKeepWhatWasSetBefore) {
   EXPECT_EQ(onlyError(), "Failed to read metadata|Unable to sync to streaminfo header");
   // The marker is not compared: any four bytes will do.
   EXPECT_TRUE(read(file("nomarker.flac", "XXXX" + blockHeader(true, 0, 34) + streamInfo(2, 16))));
-  EXPECT_EQ(info.vendor, "unknown");
+  EXPECT_EQ(info.of<FlacDetails>().vendor, "unknown");
 }
 
 TEST_F(FlacMetadata, VendorLengthsAndTheReferenceRewrite) {
@@ -109,17 +109,17 @@ TEST_F(FlacMetadata, VendorLengthsAndTheReferenceRewrite) {
                                    blockHeader(true, 4, static_cast<std::uint32_t>(vc.size())) + vc));
   };
   ASSERT_TRUE(withVendor("1234567", 7));
-  EXPECT_EQ(info.vendor, "unknown");
+  EXPECT_EQ(info.of<FlacDetails>().vendor, "unknown");
   ASSERT_TRUE(withVendor("12345678", 8));
-  EXPECT_EQ(info.vendor, "12345678");
+  EXPECT_EQ(info.of<FlacDetails>().vendor, "12345678");
   ASSERT_TRUE(withVendor(std::string(128, 'v'), 128));
-  EXPECT_EQ(info.vendor, std::string(128, 'v'));
+  EXPECT_EQ(info.of<FlacDetails>().vendor, std::string(128, 'v'));
   ASSERT_TRUE(withVendor(std::string(129, 'v'), 129));
-  EXPECT_EQ(info.vendor, "unknown");
+  EXPECT_EQ(info.of<FlacDetails>().vendor, "unknown");
   ASSERT_TRUE(withVendor("reference libFLAC 1.3.2 20170101", 32));
-  EXPECT_EQ(info.vendor, "libFLAC 1.3.2 20170101 (reference)");
+  EXPECT_EQ(info.of<FlacDetails>().vendor, "libFLAC 1.3.2 20170101 (reference)");
   ASSERT_TRUE(withVendor("a reference b reference c", 25));
-  EXPECT_EQ(info.vendor, "a b c (reference)");
+  EXPECT_EQ(info.of<FlacDetails>().vendor, "a b c (reference)");
   EXPECT_FALSE(withVendor("x", 0x80000000u));
   EXPECT_EQ(onlyError(), "Failed to read metadata|Overflow: a header field holds a number too large for 32 bits");
 }
@@ -127,9 +127,9 @@ TEST_F(FlacMetadata, VendorLengthsAndTheReferenceRewrite) {
 TEST_F(FlacMetadata, AWalkWithoutALastBlockStopsAtTheEndOfTheFile) {
   ASSERT_TRUE(read(file("open.flac", "fLaC" + blockHeader(false, 0, 34) + streamInfo(1, 16) + blockHeader(false, 1, 10) +
                                           std::string(10, '\0') + blockHeader(false, 3, 0xFFFFFF))));
-  EXPECT_EQ(info.vendor, "unknown");
+  EXPECT_EQ(info.of<FlacDetails>().vendor, "unknown");
   ASSERT_TRUE(read(file("bare.flac", "fLaC" + blockHeader(false, 0, 34) + streamInfo(1, 16))));
-  EXPECT_EQ(info.vendor, "unknown");
+  EXPECT_EQ(info.of<FlacDetails>().vendor, "unknown");
 }
 
 TEST_F(FlacMetadata, TheConformanceFilesGetTheirDesignedResults) {
@@ -177,7 +177,7 @@ TEST_F(FlacMetadata, TheConformanceFilesGetTheirDesignedResults) {
       EXPECT_EQ(onlyError(), c.error);
     } else {
       EXPECT_TRUE(ok) << onlyError();
-      EXPECT_EQ(info.vendor, c.vendor);
+      EXPECT_EQ(info.of<FlacDetails>().vendor, c.vendor);
     }
   }
 }
@@ -202,12 +202,12 @@ TEST_F(ApeMetadata, VersionsAndLevels) {
   EXPECT_FALSE(readHeader(3970, 2000, 16, 2));
   EXPECT_EQ(onlyError(), "Failed to load file|Sonavue only supports APE files newer than version 3.97. The file selected is "
                          "3.97#Support for older format files is coming soon");
-  EXPECT_EQ(info.apeversion, 3970);  // set even when refused
+  EXPECT_EQ(info.of<ApeDetails>().apeversion, 3970);  // set even when refused
   EXPECT_FALSE(readHeader(3950, 2000, 16, 2));
   EXPECT_EQ(onlyError(), "Failed to load file|Sonavue only supports APE files newer than version 3.97. The file selected is "
                          "3.95#Support for older format files is coming soon");
   EXPECT_TRUE(readHeader(3971, 4000, 24, 2));
-  EXPECT_EQ(info.apelevel, "Extra High");
+  EXPECT_EQ(info.of<ApeDetails>().apelevel, "Extra High");
   EXPECT_EQ(info.bitspersample, 24);
   EXPECT_FALSE(readHeader(3990, 1500, 16, 2));
   EXPECT_EQ(onlyError(), "Failed to load file|Unable to locate APE header");
@@ -217,9 +217,9 @@ TEST_F(ApeMetadata, VersionsAndLevels) {
   EXPECT_EQ(onlyError(), "Failed to load file|Sonavue only supports 16bit and 24bit files#The file selected reports 8bits per sample");
   // An ID3v2 tag in front (here 16 bytes, then one with a footer) is stepped over; one of the wrong size is not.
   EXPECT_TRUE(readHeader(3990, 2000, 16, 2, std::string("ID3\x04\0\0\0\0\0\x10", 10) + std::string(16, '\0')));
-  EXPECT_EQ(info.apelevel, "Normal");
+  EXPECT_EQ(info.of<ApeDetails>().apelevel, "Normal");
   EXPECT_TRUE(readHeader(3990, 3000, 16, 2, std::string("ID3\x04\0\x10\0\0\0\x02", 10) + std::string(12, '\0')));
-  EXPECT_EQ(info.apelevel, "High");
+  EXPECT_EQ(info.of<ApeDetails>().apelevel, "High");
   EXPECT_FALSE(readHeader(3990, 2000, 16, 2, std::string("ID3\x04\0\0\0\0\0\x11", 10) + std::string(16, '\0')));
   EXPECT_EQ(onlyError(), "Failed to load file|This file doesn't appear to be a valid APE file (file descriptor missing)");
   EXPECT_FALSE(readHeader(40000, 2000, 16, 2));
@@ -236,8 +236,8 @@ TEST_F(ApeMetadata, TheCorpusGetsItsDesignedResults) {
       const std::string name = std::string("ombs_") + kind + "_16s_c" + std::to_string(level) + "000.ape";
       SCOPED_TRACE(name);
       ASSERT_TRUE(read((corpus() / "ape" / name).string())) << onlyError();
-      EXPECT_EQ(info.apelevel, levels[level - 1]);
-      EXPECT_EQ(info.apeversion, 3990);
+      EXPECT_EQ(info.of<ApeDetails>().apelevel, levels[level - 1]);
+      EXPECT_EQ(info.of<ApeDetails>().apeversion, 3990);
       EXPECT_EQ(info.channels, 2);
     }
   }
@@ -251,7 +251,7 @@ TEST_F(ApeMetadata, TheCorpusGetsItsDesignedResults) {
   EXPECT_FALSE(read((corpus() / "ape" / "ombs_sine_32s_c2000.ape").string()));
   EXPECT_EQ(onlyError(), widthMessage + "32bits per sample");
   ASSERT_TRUE(read((corpus() / "ape" / "lofty_full_test.ape").string())) << onlyError();  // behind an ID3v2 tag
-  EXPECT_EQ(info.apeversion, 3990);
+  EXPECT_EQ(info.of<ApeDetails>().apeversion, 3990);
   EXPECT_FALSE(read((corpus() / "ape" / "mediafile_oldape.ape").string()));
   EXPECT_EQ(onlyError(), "Failed to load file|Sonavue only supports APE files newer than version 3.97. The file selected is "
                          "3.92#Support for older format files is coming soon");

@@ -77,11 +77,11 @@ TEST_F(Mp3Metadata, LameFilesAgreeWithTheIndependentParser) {
     ASSERT_TRUE(read(mp3)) << onlyError();
     const auto tag = independentParse(mp3);
     ASSERT_TRUE(tag);
-    EXPECT_EQ(info.xingquality, tag->quality);
-    EXPECT_EQ(info.lowpass, tag->lowpass);
-    EXPECT_EQ(info.origrate, tag->sourceRate == 1 ? "44KHz" : "?");
-    EXPECT_EQ(info.compressor, "LAME3.100");
-    EXPECT_EQ(info.channelmode, std::string(option).find("-m m") != std::string::npos ? "Mono" : "Joint Stereo");
+    EXPECT_EQ(info.of<Mp3Details>().xingquality, tag->quality);
+    EXPECT_EQ(info.of<Mp3Details>().lowpass, tag->lowpass);
+    EXPECT_EQ(info.of<Mp3Details>().origrate, tag->sourceRate == 1 ? "44KHz" : "?");
+    EXPECT_EQ(info.of<Mp3Details>().compressor, "LAME3.100");
+    EXPECT_EQ(info.of<Mp3Details>().channelmode, std::string(option).find("-m m") != std::string::npos ? "Mono" : "Joint Stereo");
     EXPECT_EQ(info.bitspersample, 16);
     EXPECT_EQ(info.filelength, static_cast<std::int64_t>(std::filesystem::file_size(mp3)));
   }
@@ -99,21 +99,21 @@ TEST_F(Mp3Metadata, TagBytesCountTheId3v2TagOnTheTagRoute) {
 
 TEST_F(Mp3Metadata, WithoutATagTheEncoderNameComesFromTheEnd) {
   ASSERT_TRUE(read(lame("notag.mp3", "-t -b 128")));
-  EXPECT_EQ(info.compressor, "LAME3.10 ");
-  EXPECT_EQ(info.xingquality, 0);
-  EXPECT_EQ(info.lowpass, 0);
+  EXPECT_EQ(info.of<Mp3Details>().compressor, "LAME3.10 ");
+  EXPECT_EQ(info.of<Mp3Details>().xingquality, 0);
+  EXPECT_EQ(info.of<Mp3Details>().lowpass, 0);
   ASSERT_TRUE(read(lame("notag-id3v1.mp3", "-t -b 128 --id3v1-only --tt Title")));
   EXPECT_EQ(info.tagbytes, 128);
-  EXPECT_EQ(info.compressor, "LAME3.10 ");
+  EXPECT_EQ(info.of<Mp3Details>().compressor, "LAME3.10 ");
 
   const std::string body = frameHeader(false) + std::string(2000, '\x55');
   ASSERT_TRUE(read(file("plain.mp3", body + "LAME9.99 and more" + std::string(100, 'z'))));
-  EXPECT_EQ(info.compressor, "LAME9.99 ");
+  EXPECT_EQ(info.of<Mp3Details>().compressor, "LAME9.99 ");
   ASSERT_TRUE(read(file("unknown.mp3", body)));
-  EXPECT_EQ(info.compressor, "unknown  ");
+  EXPECT_EQ(info.of<Mp3Details>().compressor, "unknown  ");
   // An ID3v1 tag hides what stands in it; the window is the 768 bytes before it.
   ASSERT_TRUE(read(file("v1.mp3", body + "LAME1.00" + std::string(100, 'z') + "TAG" + std::string(121, 'L') + "LAME")));
-  EXPECT_EQ(info.compressor, "LAME1.00 ");
+  EXPECT_EQ(info.of<Mp3Details>().compressor, "LAME1.00 ");
   EXPECT_EQ(info.tagbytes, 128);
 }
 
@@ -123,30 +123,30 @@ TEST_F(Mp3Metadata, HandBuiltHeaders) {
   const std::string tag = xingTag("Info", 0x0F, 57, "LAME3.99r", 195, 0x80);
   ASSERT_TRUE(read(file("id3.mp3", id3 + frameHeader(false) + std::string(32, '\0') + tag)));
   EXPECT_EQ(info.tagbytes, 267);
-  EXPECT_EQ(info.channelmode, "Joint Stereo");
-  EXPECT_EQ(info.xingquality, 57);
-  EXPECT_EQ(info.compressor, "LAME3.99r");
-  EXPECT_EQ(info.lowpass, 195);
-  EXPECT_EQ(info.origrate, "48KHz");
+  EXPECT_EQ(info.of<Mp3Details>().channelmode, "Joint Stereo");
+  EXPECT_EQ(info.of<Mp3Details>().xingquality, 57);
+  EXPECT_EQ(info.of<Mp3Details>().compressor, "LAME3.99r");
+  EXPECT_EQ(info.of<Mp3Details>().lowpass, 195);
+  EXPECT_EQ(info.of<Mp3Details>().origrate, "48KHz");
 
   // Mono looks 21 bytes after the frame start, 23 with a CRC; the search reaches 4 before and 12 after.
   ASSERT_TRUE(read(file("mono.mp3", frameHeader(true) + std::string(17 + 12, '\0') + xingTag("Xing", 0x0F, 78, "X", 0, 0xC0))));
-  EXPECT_EQ(info.channelmode, "Mono");
-  EXPECT_EQ(info.xingquality, 78);
-  EXPECT_EQ(info.origrate, "");  // a lowpass of 0 leaves it empty
+  EXPECT_EQ(info.of<Mp3Details>().channelmode, "Mono");
+  EXPECT_EQ(info.of<Mp3Details>().xingquality, 78);
+  EXPECT_EQ(info.of<Mp3Details>().origrate, "");  // a lowpass of 0 leaves it empty
   ASSERT_TRUE(read(file("crc.mp3", frameHeader(true, true) + "cc" + std::string(13, '\0') + xingTag("Xing", 0x0F, 5, "Y", 80, 0xC0))));
-  EXPECT_EQ(info.xingquality, 5);
-  EXPECT_EQ(info.origrate, "> 48KHz");
-  EXPECT_EQ(info.compressor.substr(0, 1), "Y");  // the nine bytes after the quality, whatever they hold
+  EXPECT_EQ(info.of<Mp3Details>().xingquality, 5);
+  EXPECT_EQ(info.of<Mp3Details>().origrate, "> 48KHz");
+  EXPECT_EQ(info.of<Mp3Details>().compressor.substr(0, 1), "Y");  // the nine bytes after the quality, whatever they hold
 
   // Encoder bytes are text of the Windows-1252 code page, handed on as UTF-8.
   ASSERT_TRUE(read(file("cp1252.mp3", frameHeader(false) + std::string(32, '\0') +
                                           xingTag("Info", 0x0F, 5, "\xFF\xFB\x80\x81\x9F" "a\xE9 \xF0", 80, 0))));
-  EXPECT_EQ(info.compressor, "\u00FF\u00FB\u20AC\u0081\u0178a\u00E9 \u00F0");
+  EXPECT_EQ(info.of<Mp3Details>().compressor, "\u00FF\u00FB\u20AC\u0081\u0178a\u00E9 \u00F0");
 
   EXPECT_FALSE(read(file("flags.mp3", frameHeader(false) + std::string(32, '\0') + xingTag("Xing", 0x07, 1, "Z", 1, 0))));
   EXPECT_EQ(onlyError(), "Failed to read metadata|Unsupported XING flags#Please report this and it will be looked into");
-  EXPECT_EQ(info.channelmode, "Joint Stereo");  // set before the failure, kept
+  EXPECT_EQ(info.of<Mp3Details>().channelmode, "Joint Stereo");  // set before the failure, kept
 }
 
 TEST_F(Mp3Metadata, Refusals) {
@@ -181,9 +181,9 @@ TEST_F(Mp3Metadata, MpegTwoAndTwoPointFiveLayerThreeHaveTheirTagAtTheirOwnOffset
     const auto mp3 = scratch() / (std::string("low-") + rate + ".mp3");
     ASSERT_EQ(run(std::string("lame --quiet -V 5 ") + mode + " --resample " + rate + " " + quote(sourceWav()) + " " + quote(mp3)), 0);
     ASSERT_TRUE(read(mp3.string())) << onlyError();
-    EXPECT_EQ(info.compressor, "LAME3.100");
-    EXPECT_GT(info.lowpass, 0);
-    EXPECT_EQ(info.channelmode, std::string(mode) == "-m m" ? "Mono" : "Joint Stereo");
+    EXPECT_EQ(info.of<Mp3Details>().compressor, "LAME3.100");
+    EXPECT_GT(info.of<Mp3Details>().lowpass, 0);
+    EXPECT_EQ(info.of<Mp3Details>().channelmode, std::string(mode) == "-m m" ? "Mono" : "Joint Stereo");
   }
 }
 
@@ -227,8 +227,8 @@ TEST_F(Mp3Metadata, TheCorpusGetsItsDesignedResults) {
       continue;
     }
     EXPECT_TRUE(ok) << onlyError();
-    EXPECT_EQ(info.compressor, std::string(c.compressor, 9));
-    EXPECT_EQ(info.xingquality, c.quality);
+    EXPECT_EQ(info.of<Mp3Details>().compressor, std::string(c.compressor, 9));
+    EXPECT_EQ(info.of<Mp3Details>().xingquality, c.quality);
   }
 }
 

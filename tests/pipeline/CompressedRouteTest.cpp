@@ -31,7 +31,7 @@ class CompressedRoute : public StateFixture {
     progress = {};
     result = openFile(file.string(), options, progress);
     shown(result.failure);
-    vitals = result.analysis ? shownTexts(result, 0, NumericLocale{}).vitals : std::vector<std::string>{};
+    vitals = result.analysis ? shownTexts(makeReport(result, 0), NumericLocale{}).vitals : std::vector<std::string>{};
     return result.outcome;
   }
   std::vector<std::uint8_t> picture() const { return result.analysis->levels.levels; }

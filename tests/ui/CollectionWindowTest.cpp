@@ -28,8 +28,8 @@ class CollectionWindowTest : public test::WindowFixture {
     FileReport r;
     r.file = file;
     r.ok = r.analysed = true;
-    r.samplerate = 44100;
-    r.samplecount = static_cast<std::int64_t>(seconds * 44100);
+    r.audio.samplerate = 44100;
+    r.audio.samplecount = static_cast<std::int64_t>(seconds * 44100);
     r.verdict = Verdict{};
     r.verdict->kind = kind;
     r.verdict->confidence = confidence;

@@ -213,18 +213,19 @@ TEST(VerdictJudge, ALossyFileNamesItsOwnCodecAndWhatWasLossyBefore) {
   DecodedAudio audio = noise(10, 44100, cutAt(16000));
   audio.filelength = 10 * 192000 / 8;
   FileInfo tagged;
-  tagged.lowpass = 195;  // the LAME tag's lowpass, in hundreds of Hz
+  tagged.of<Mp3Details>().lowpass = 195;  // the LAME tag's lowpass, in hundreds of Hz
   const Verdict transcode = judge(audio, HeaderReader::Mp3, tagged);
   EXPECT_EQ(transcode.kind, VerdictClass::Lossy);
   EXPECT_EQ(src(transcode), "transcode: an MP3 made from lossy material");
   EXPECT_EQ(why(transcode).back(), "the LAME tag's lowpass is 19.5 kHz, the content ends at 16.0 kHz");
   // Its own lowpass explains the edge; a file that is no MP3 gets the family the edge suggests.
-  tagged.lowpass = 160;
+  tagged.of<Mp3Details>().lowpass = 160;
   EXPECT_EQ(src(judge(audio, HeaderReader::Mp3, tagged)), "MP3 192 kbps (the file itself)");
   EXPECT_EQ(src(judge(audio, HeaderReader::Flac, tagged)), "an MP3 around 128 kbps, or AAC/Vorbis at a similar rate");
   // Opus keeps 20 kHz at this rate: a 16 kHz edge came with the material. Full-band content is still lossy.
   FileInfo opus;
-  opus.codec = "Opus lossy";
+  opus.of<ContainerDetails>().codecName = "Opus";
+  opus.of<ContainerDetails>().coding = ContainerDetails::Coding::Lossy;
   EXPECT_EQ(src(judge(audio, HeaderReader::Container, opus)),
             "Opus 192 kbps (the file itself), made from something already lossy");
   const Verdict full = judge(noise(10, 44100, kFullBand), HeaderReader::Container, opus);

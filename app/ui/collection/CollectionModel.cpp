@@ -12,9 +12,10 @@ namespace {
 QString qtext(const std::string& text) { return QString::fromStdString(text); }
 
 QString rateAndBits(const FileReport& r) {
-  if (r.samplerate <= 0) return {};
-  QString rate = QString::number(r.samplerate / 1000.0, 'f', r.samplerate % 1000 == 0 ? 0 : 1) + " kHz";
-  return r.bitspersample > 0 ? rate + QString(", %1-bit").arg(r.bitspersample) : rate;
+  const AudioFacts& a = r.audio;
+  if (a.samplerate <= 0) return {};
+  QString rate = QString::number(a.samplerate / 1000.0, 'f', a.samplerate % 1000 == 0 ? 0 : 1) + " kHz";
+  return a.bitspersample > 0 ? rate + QString(", %1-bit").arg(a.bitspersample) : rate;
 }
 
 // "4:05"; short samples in tenths of a second ("0.4 s"), which minutes would show as nothing.
@@ -77,7 +78,7 @@ QVariant CollectionModel::shown(const FileReport& r, int column) const {
     case Folder: return path.path();
     case Format: return path.suffix().toUpper();
     case RateBits: return rateAndBits(r);
-    case Duration: return r.samplerate > 0 ? minutesAndSeconds(durationSeconds(r)) : QString();
+    case Duration: return r.audio.samplerate > 0 ? minutesAndSeconds(durationSeconds(r)) : QString();
     case VerdictColumn: return rowClass(r);
     case Confidence: return judged(r) ? QString("%1%").arg(std::lround(r.verdict->confidence * 100)) : QString();
     case Cutoff:
@@ -92,7 +93,7 @@ QVariant CollectionModel::shown(const FileReport& r, int column) const {
 
 QVariant CollectionModel::sortValue(const FileReport& r, int column) const {
   switch (column) {
-    case RateBits: return static_cast<qlonglong>(r.samplerate) * 1000 + r.bitspersample;
+    case RateBits: return static_cast<qlonglong>(r.audio.samplerate) * 1000 + r.audio.bitspersample;
     case Duration: return durationSeconds(r);
     case Confidence: return judged(r) ? r.verdict->confidence : -1.0;
     case Cutoff: return judged(r) ? r.verdict->cutoffHz : -1.0;

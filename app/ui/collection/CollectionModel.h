@@ -7,7 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "report/FileReport.h"
+#include "pipeline/FileReport.h"
 
 namespace sonavue {
 

@@ -8,7 +8,7 @@
 #include <QProcess>
 #include <QStringList>
 
-#include "report/FileReport.h"
+#include "pipeline/FileReport.h"
 
 namespace sonavue {
 
