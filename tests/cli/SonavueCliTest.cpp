@@ -311,6 +311,18 @@ TEST_F(SonavueCli, MachineOutputKeepsItsDecimalPointInAnyLocale) {
   EXPECT_EQ(csv.lines[3], "2 files: 1 lossless, 1 lossy");
   const auto json = nlohmann::json::parse(capture(german + SONAVUE_CLI + " --json " + quote(dir / "set" / "b.wav")).lines[0]);
   EXPECT_EQ(json["cutoffcaption"], "16,9KHz");  // the window's own text stays as the locale writes it
+
+  // A report judged under one locale and kept in the store prints as a fresh one under another.
+  const std::string store = " --db=" + quote(dir / "results.db") + " --verdict " + quote(dir / "set");
+  ASSERT_EQ(capture("LC_ALL=C " + std::string(SONAVUE_CLI) + store + " 2>/dev/null").status, 0);
+  const auto withoutTimes = [](std::vector<std::string> lines) {
+    std::erase_if(lines, [](const std::string& l) { return l.starts_with("Execution Time"); });
+    return lines;
+  };
+  const CliRun stored = capture(german + SONAVUE_CLI + store + " 2>/dev/null");
+  const CliRun fresh = capture(german + SONAVUE_CLI + " --verdict " + quote(dir / "set") + " 2>/dev/null");
+  EXPECT_EQ(withoutTimes(stored.lines), withoutTimes(fresh.lines));
+  EXPECT_NE(std::find(fresh.lines.begin(), fresh.lines.end(), "Size: 0,67MB"), fresh.lines.end());
 }
 
 // An Ogg file whose last page claims an earlier position than the page before
