@@ -20,10 +20,8 @@ namespace {
 constexpr double kFramesPerByte = 64;
 
 // The header promised one sample width, the decoder delivers another.
-class WidthMismatch : public std::runtime_error {
- public:
-  WidthMismatch(int header, int stream)
-      : std::runtime_error(describe(Problem::WidthMismatch, std::to_string(stream) + " " + std::to_string(header)).message) {}
+struct WidthMismatch {
+  Failure failure;
 };
 
 void decodeChunks(PluginDecoder& plugin, const FileInfo& info, Progress& progress, ChannelsKept kept, LoadResult& result) {
@@ -47,10 +45,10 @@ void decodeChunks(PluginDecoder& plugin, const FileInfo& info, Progress& progres
   // A format whose header reader leaves the width open takes the decoder's.
   audio.bitspersample = info.bitspersample != 0 ? info.bitspersample : plugin.BytesPerSample() * 8;
   const int w = audio.bitspersample;
-  if (plugin.BytesPerSample() * 8 != w || (w != 16 && w != 24)) throw WidthMismatch(w, plugin.BytesPerSample() * 8);
+  if (plugin.BytesPerSample() * 8 != w || (w != 16 && w != 24)) throw WidthMismatch{widthMismatch(plugin.BytesPerSample() * 8, w)};
   const int sampleBytes = w / 8;
   const std::int64_t frameBytes = static_cast<std::int64_t>(audio.channels) * sampleBytes;
-  if (frameBytes <= 0) throw WidthMismatch(w, 0);
+  if (frameBytes <= 0) throw WidthMismatch{widthMismatch(0, w)};
 
   audio.samples = Samples(w);
   audio.samples.resize(initial + 1);
@@ -114,6 +112,8 @@ LoadResult decodeStream(PluginDecoder& plugin, const FileInfo& info, Progress& p
   result.audio.filelength = info.filelength;
   try {
     decodeChunks(plugin, info, progress, kept, result);
+  } catch (const WidthMismatch& mismatch) {
+    result.failure = mismatch.failure;
   } catch (const std::bad_alloc&) {
     result.failure = describe(Problem::OutOfMemory);
   } catch (const std::exception& failure) {

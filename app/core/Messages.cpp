@@ -52,12 +52,6 @@ Failure describe(Problem problem, std::string_view detail) {
     case Problem::NoPlugins: return failure("Failed to load input plugin", "Unable to load any input plugins from " + d);
     case Problem::PluginRefusedFile:
       return failure(kOpen, "Sonavue could not open the target file, input plugin error. ");
-    case Problem::WidthMismatch: {
-      const auto space = d.find(' ');
-      return failure(kLoad, "The decoded audio has " + d.substr(0, space) + " bits per sample, the file's header " +
-                                (space == std::string::npos ? std::string() : d.substr(space + 1)) +
-                                "#Sonavue cannot convert it");
-    }
     case Problem::UnsupportedType: return failure(kOpen, "Unsupported file type (" + d + ")");
     case Problem::SaveFailed: return failure("Failed to save spectrogram", "The picture could not be written to " + d);
     case Problem::SettingsWriteFailed:
@@ -65,6 +59,11 @@ Failure describe(Problem problem, std::string_view detail) {
                      kIconError};
   }
   return failure(kLoad, d);
+}
+
+Failure widthMismatch(int streamBits, int headerBits) {
+  return failure(kLoad, "The decoded audio has " + std::to_string(streamBits) + " bits per sample, the file's header " +
+                            std::to_string(headerBits) + "#Sonavue cannot convert it");
 }
 
 }  // namespace sonavue

@@ -36,7 +36,6 @@ enum class Problem {
   // the compressed route
   NoPlugins,              // detail: the plug-in folder
   PluginRefusedFile,
-  WidthMismatch,          // detail: "<stream bits> <header bits>"
   UnsupportedType,        // detail: the extension
   // pictures and settings
   SaveFailed,             // detail: "<path>#<reason>"
@@ -44,6 +43,8 @@ enum class Problem {
 };
 
 Failure describe(Problem problem, std::string_view detail = {});
+// The decoder delivers samples of another width than the header promised.
+Failure widthMismatch(int streamBits, int headerBits);
 
 // Texts of failures raised as exceptions deep inside a reader or the bridge's door.
 inline constexpr const char* kBadFilePositionText =

@@ -91,6 +91,7 @@ OpenResult openFile(const std::string& path, const OpenOptions& options, Progres
     result.failure = describe(Problem::UnsupportedType, extension);
     return result;
   }
+  result.format = format;
   result.reader = format->reader;
   result.route = format->route;
   std::optional<ColumnsAsDecoded> early;
@@ -128,6 +129,6 @@ OpenResult openFile(const std::string& path, const OpenOptions& options, Progres
   return result;
 }
 
-Verdict judgeOpened(const OpenResult& result) { return judge(result.audio, result.reader, result.info); }
+Verdict judgeOpened(const OpenResult& result) { return judge(result.audio, result.format, result.info); }
 
 }  // namespace sonavue

@@ -38,6 +38,7 @@ struct OpenResult {
   enum class Outcome { Analysed, Failed, Cancelled };
   Outcome outcome = Outcome::Failed;
   std::string path;
+  const AudioFormat* format = nullptr;      // its row in the table of formats
   HeaderReader reader = HeaderReader::None;  // which header fields mean something
   Route route = Route::Wav;
   FileInfo info;

@@ -103,10 +103,11 @@ VerdictReason reasonOf(VerdictReason::Kind kind, double hz = 0, double hz2 = 0, 
 double lossyLimit(double rate) { return std::min(kLossyBelowHz, kLossyBelowNyquist * rate / 2); }
 
 // The codec of a file that is itself lossy ("MP3", "Opus", "AAC LC"), or nothing.
-std::optional<std::string> ownLossyCodec(HeaderReader reader, const FileInfo& info) {
-  if (reader == HeaderReader::Mp3) return "MP3";
+std::optional<std::string> ownLossyCodec(const AudioFormat* format, const FileInfo& info) {
+  if (format == nullptr || format->coding == Coding::Lossless) return std::nullopt;
+  if (format->coding == Coding::Lossy) return std::string(format->codec);
   const ContainerDetails* codec = info.get<ContainerDetails>();
-  if (reader == HeaderReader::Container && codec && codec->coding == ContainerDetails::Coding::Lossy) return codec->codecName;
+  if (codec && codec->coding == ContainerDetails::Coding::Lossy) return codec->codecName;
   return std::nullopt;
 }
 
@@ -296,7 +297,7 @@ GridEvidence searchFrameGrids(const DecodedAudio& audio, const std::vector<Segme
   return found;
 }
 
-FileEvidence gatherEvidence(const DecodedAudio& audio, HeaderReader reader, const FileInfo& info) {
+FileEvidence gatherEvidence(const DecodedAudio& audio, const AudioFormat* format, const FileInfo& info) {
   FileEvidence e;
   const std::int64_t frames = std::min<std::int64_t>(audio.samplecount, static_cast<std::int64_t>(audio.samples.size()));
   e.rate = audio.samplerate;
@@ -304,9 +305,9 @@ FileEvidence gatherEvidence(const DecodedAudio& audio, HeaderReader reader, cons
   e.isShort = e.seconds < kSegmentSeconds;
   const double segmentSeconds = e.isShort ? kShortSegmentSeconds : kSegmentSeconds;
   const int count = std::min(static_cast<int>(e.seconds / segmentSeconds), kMaxSegments);
-  e.ownCodec = ownLossyCodec(reader, info);
+  e.ownCodec = ownLossyCodec(format, info);
   e.kbps = e.seconds > 0 ? static_cast<double>(audio.filelength) * 8 / e.seconds / 1000 : 0;
-  if (const Mp3Details* mp3 = info.get<Mp3Details>(); reader == HeaderReader::Mp3 && mp3 && mp3->lowpass > 0) {
+  if (const Mp3Details* mp3 = info.get<Mp3Details>(); mp3 && mp3->lowpass > 0) {
     e.lameLowpassHz = mp3->lowpass * 100.0;
   }
   if (count == 0) return e;
@@ -538,8 +539,8 @@ void applyLameTag(const FileEvidence& e, const Weighing& w, Verdict& verdict) {
 
 }  // namespace
 
-Verdict judge(const DecodedAudio& audio, HeaderReader reader, const FileInfo& info) {
-  FileEvidence evidence = gatherEvidence(audio, reader, info);
+Verdict judge(const DecodedAudio& audio, const AudioFormat* format, const FileInfo& info) {
+  FileEvidence evidence = gatherEvidence(audio, format, info);
   Weighing weighing = weigh(evidence);
   // The frame grids are looked for where the spectrum leaves the question open: a file of a lossy
   // format names its own codec, a clear lowpass needs nothing more, and a grid does not outlive a

@@ -12,9 +12,10 @@
 
 namespace sonavue {
 
-// `reader` and `info` say what the file itself is: a lossy format names its
-// own codec, and an MP3's LAME tag adds the cross-check (a lowpass far above
-// where the content ends means it was made from lossy material).
-Verdict judge(const DecodedAudio& audio, HeaderReader reader, const FileInfo& info);
+// `format` (its row in the table of formats; null: unknown) and `info` say
+// what the file itself is: a lossy format names its own codec, and an MP3's
+// LAME tag adds the cross-check (a lowpass far above where the content ends
+// means it was made from lossy material).
+Verdict judge(const DecodedAudio& audio, const AudioFormat* format, const FileInfo& info);
 
 }  // namespace sonavue

@@ -13,6 +13,8 @@
 #include <utility>
 #include <vector>
 
+#include "core/Formats.h"
+
 namespace plugins {
 namespace {
 
@@ -193,7 +195,12 @@ In_Module* inputModule(const PluginInfo& info) {
   if (p.record.version == IN_VER) return &p.record;
   p.info = info;
   p.description.assign(info.description, info.description + std::strlen(info.description) + 1);
-  p.extensions.assign(info.extensions, info.extensions + info.extensionsSize);
+  // "ext;ext\0Files (*.ext;*.ext)\0", ending in an empty string, as the host reads it.
+  const std::string list = sonavue::pluginExtensions(info.name);
+  std::string patterns = "*." + list;
+  for (std::size_t at = 0; (at = patterns.find(';', at)) != std::string::npos; at += 3) patterns.replace(at, 1, ";*.");
+  const std::string record = list + '\0' + info.filesName + " (" + patterns + ")" + '\0' + '\0';
+  p.extensions.assign(record.begin(), record.end());
   In_Module& m = p.record;
   m.version = IN_VER;
   m.description = p.description.data();

@@ -9,9 +9,10 @@ namespace plugins {
 
 struct PluginInfo {
   const char* description;
-  // "ext;ext\0Description\0" ... ending in an empty string.
-  const char* extensions;
-  std::size_t extensionsSize;
+  // The plug-in's name in the program's table of formats: its extensions are those rows'.
+  const char* name;
+  // What the host's open dialog calls its files ("FLAC Files").
+  const char* filesName;
   DecoderFactory makeDecoder;
 };
 

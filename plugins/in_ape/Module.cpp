@@ -1,13 +1,9 @@
-// The input-module export of the plug-in.
+// The input-module export of the plug-in: its extensions are its rows in the
+// program's table of formats.
 #include "plugins/common/Decoders.h"
 #include "plugins/common/InputModule.h"
 
-namespace {
-constexpr char kExtensions[] = "ape;mac\0Monkey's Audio Files (*.ape)\0";
-}  // namespace
-
 PLUGIN_EXPORT In_Module* winampGetInModule2() {
   plugins::prepareFfmpeg();
-  return plugins::inputModule({"Sonavue Monkey's Audio decoder (FFmpeg)", kExtensions,
-                               sizeof kExtensions, plugins::makeApeDecoder});
+  return plugins::inputModule({"Sonavue Monkey's Audio decoder (FFmpeg)", "in_ape", "Monkey's Audio Files", plugins::makeApeDecoder});
 }

@@ -1,12 +1,8 @@
-// The input-module export of the plug-in.
+// The input-module export of the plug-in: its extensions are its rows in the
+// program's table of formats.
 #include "plugins/common/Decoders.h"
 #include "plugins/common/InputModule.h"
 
-namespace {
-constexpr char kExtensions[] = "flac;fla\0FLAC Files (*.flac)\0";
-}  // namespace
-
 PLUGIN_EXPORT In_Module* winampGetInModule2() {
-  return plugins::inputModule(
-      {"Sonavue FLAC decoder (libFLAC)", kExtensions, sizeof kExtensions, plugins::makeFlacDecoder});
+  return plugins::inputModule({"Sonavue FLAC decoder (libFLAC)", "in_flac", "FLAC Files", plugins::makeFlacDecoder});
 }

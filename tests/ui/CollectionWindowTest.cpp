@@ -87,11 +87,11 @@ class CollectionWindowTest : public test::WindowFixture {
     filter.sort(CollectionModel::Duration, Qt::DescendingOrder);
     QCOMPARE(shown(filter).first(), QString("long.flac"));
 
-    filter.setRowClass("lossy");
+    filter.setRowClass(RowClass::Lossy);
     QCOMPARE(shown(filter), QStringList({"short.mp3"}));
-    filter.setRowClass("failed");
+    filter.setRowClass(RowClass::Failed);
     QCOMPARE(shown(filter), QStringList({"broken.mp3"}));
-    filter.setRowClass({});
+    filter.setRowClass(std::nullopt);
     filter.setText("/M/A");  // folders match too, whatever the case
     QCOMPARE(shown(filter), QStringList({"long.flac"}));
     filter.setText("sync");  // and a failure's reason
@@ -117,7 +117,7 @@ class CollectionWindowTest : public test::WindowFixture {
 
     // The class filter: only the lowpassed sample is lossy; the export is the tool's CSV of the rows shown.
     auto* classes = collection->findChild<QComboBox*>("cboClass");
-    classes->setCurrentIndex(classes->findData("lossy"));
+    classes->setCurrentIndex(classes->findText("Lossy"));
     QCOMPARE(shown(collection->filter()), QStringList({"lowpass.wav"}));
     const QString csv = QString::fromStdString((*dir_ / "lossy.csv").string());
     QCOMPARE(collection->exportCsv(csv), QString());

@@ -19,7 +19,7 @@ Verdict judgeWav(const std::filesystem::path& wav) {
   RecordingProgress progress;
   LoadResult loaded = loadWav(wav.string(), progress, ChannelsKept::FirstTwo);
   loaded.audio.samplecount = static_cast<std::int64_t>(loaded.audio.samples.size());
-  return judge(loaded.audio, HeaderReader::None, FileInfo{});
+  return judge(loaded.audio, nullptr, FileInfo{});
 }
 
 TEST(FrameGrid, EachCodecsGridIsFoundInItsFullBandDecodesAndNoneInTheSource) {

@@ -61,7 +61,7 @@ DecodedAudio audioOf(const std::vector<double>& samples, int rate, int bits = 16
 
 DecodedAudio noise(double seconds, int rate, const Shape& shape) { return audioOf(shapedNoise(seconds, rate, shape), rate); }
 
-Verdict judgeOf(const DecodedAudio& audio) { return judge(audio, HeaderReader::None, FileInfo{}); }
+Verdict judgeOf(const DecodedAudio& audio) { return judge(audio, nullptr, FileInfo{}); }
 std::string src(const Verdict& v) { return sourceText(v.source); }
 std::vector<std::string> why(const Verdict& v) { return reasonTexts(v); }
 
@@ -214,21 +214,21 @@ TEST(VerdictJudge, ALossyFileNamesItsOwnCodecAndWhatWasLossyBefore) {
   audio.filelength = 10 * 192000 / 8;
   FileInfo tagged;
   tagged.of<Mp3Details>().lowpass = 195;  // the LAME tag's lowpass, in hundreds of Hz
-  const Verdict transcode = judge(audio, HeaderReader::Mp3, tagged);
+  const Verdict transcode = judge(audio, formatOf("mp3"), tagged);
   EXPECT_EQ(transcode.kind, VerdictClass::Lossy);
   EXPECT_EQ(src(transcode), "transcode: an MP3 made from lossy material");
   EXPECT_EQ(why(transcode).back(), "the LAME tag's lowpass is 19.5 kHz, the content ends at 16.0 kHz");
   // Its own lowpass explains the edge; a file that is no MP3 gets the family the edge suggests.
   tagged.of<Mp3Details>().lowpass = 160;
-  EXPECT_EQ(src(judge(audio, HeaderReader::Mp3, tagged)), "MP3 192 kbps (the file itself)");
-  EXPECT_EQ(src(judge(audio, HeaderReader::Flac, tagged)), "an MP3 around 128 kbps, or AAC/Vorbis at a similar rate");
+  EXPECT_EQ(src(judge(audio, formatOf("mp3"), tagged)), "MP3 192 kbps (the file itself)");
+  EXPECT_EQ(src(judge(audio, formatOf("flac"), tagged)), "an MP3 around 128 kbps, or AAC/Vorbis at a similar rate");
   // Opus keeps 20 kHz at this rate: a 16 kHz edge came with the material. Full-band content is still lossy.
   FileInfo opus;
   opus.of<ContainerDetails>().codecName = "Opus";
   opus.of<ContainerDetails>().coding = ContainerDetails::Coding::Lossy;
-  EXPECT_EQ(src(judge(audio, HeaderReader::Container, opus)),
+  EXPECT_EQ(src(judge(audio, formatOf("opus"), opus)),
             "Opus 192 kbps (the file itself), made from something already lossy");
-  const Verdict full = judge(noise(10, 44100, kFullBand), HeaderReader::Container, opus);
+  const Verdict full = judge(noise(10, 44100, kFullBand), formatOf("opus"), opus);
   EXPECT_EQ(full.kind, VerdictClass::Lossy);
   EXPECT_EQ(full.confidence, 1.0);
   EXPECT_EQ(src(full), "Opus (the file itself)");

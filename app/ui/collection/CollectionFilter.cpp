@@ -1,6 +1,5 @@
 #include "ui/collection/CollectionFilter.h"
 
-#include "ui/collection/CollectionModel.h"
 
 namespace sonavue {
 
@@ -15,15 +14,14 @@ void CollectionFilter::setText(const QString& text) {
   invalidateFilter();
 }
 
-void CollectionFilter::setRowClass(const QString& kind) {
+void CollectionFilter::setRowClass(std::optional<RowClass> kind) {
   class_ = kind;
   invalidateFilter();
 }
 
 bool CollectionFilter::filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const {
   const QAbstractItemModel& model = *sourceModel();
-  if (!class_.isEmpty() &&
-      model.index(sourceRow, 0, sourceParent).data(CollectionModel::kClassRole).toString() != class_) {
+  if (class_ && model.index(sourceRow, 0, sourceParent).data(CollectionModel::kClassRole).toInt() != static_cast<int>(*class_)) {
     return false;
   }
   if (text_.isEmpty()) return true;

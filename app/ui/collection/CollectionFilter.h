@@ -4,6 +4,10 @@
 // model gives for sorting.
 #include <QSortFilterProxyModel>
 
+#include <optional>
+
+#include "ui/collection/CollectionModel.h"
+
 namespace sonavue {
 
 class CollectionFilter final : public QSortFilterProxyModel {
@@ -12,15 +16,15 @@ class CollectionFilter final : public QSortFilterProxyModel {
   explicit CollectionFilter(QObject* parent = nullptr);
   // Case does not matter; empty shows every row.
   void setText(const QString& text);
-  // "lossy", "failed", ...; empty shows every class.
-  void setRowClass(const QString& kind);
+  // One class of rows; nothing shows every class.
+  void setRowClass(std::optional<RowClass> kind);
 
  protected:
   bool filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const override;
 
  private:
   QString text_;
-  QString class_;
+  std::optional<RowClass> class_;
 };
 
 }  // namespace sonavue

@@ -29,7 +29,19 @@ bool judged(const FileReport& r) { return r.verdict.has_value() && !r.error; }
 
 }  // namespace
 
-QString rowClass(const FileReport& report) {
+RowClass rowClass(const FileReport& report) {
+  if (report.error) return RowClass::Failed;
+  if (!report.verdict) return RowClass::NotJudged;
+  switch (report.verdict->kind) {
+    case VerdictClass::Lossless: return RowClass::Lossless;
+    case VerdictClass::Lossy: return RowClass::Lossy;
+    case VerdictClass::Upsampled: return RowClass::Upsampled;
+    case VerdictClass::Inconclusive: break;
+  }
+  return RowClass::Inconclusive;
+}
+
+QString rowClassName(const FileReport& report) {
   if (report.error) return "failed";
   return report.verdict ? qtext(verdictName(report.verdict->kind)) : QString();
 }
@@ -53,7 +65,7 @@ QVariant CollectionModel::data(const QModelIndex& index, int role) const {
   switch (role) {
     case Qt::DisplayRole: return shown(r, index.column());
     case kSortRole: return sortValue(r, index.column());
-    case kClassRole: return rowClass(r);
+    case kClassRole: return static_cast<int>(rowClass(r));
     case Qt::TextAlignmentRole: {
       const bool number = index.column() == Duration || index.column() == Confidence || index.column() == Cutoff;
       return QVariant::fromValue(Qt::AlignVCenter | (number ? Qt::AlignRight : Qt::AlignLeft));
@@ -79,7 +91,7 @@ QVariant CollectionModel::shown(const FileReport& r, int column) const {
     case Format: return path.suffix().toUpper();
     case RateBits: return rateAndBits(r);
     case Duration: return r.audio.samplerate > 0 ? minutesAndSeconds(durationSeconds(r)) : QString();
-    case VerdictColumn: return rowClass(r);
+    case VerdictColumn: return rowClassName(r);
     case Confidence: return judged(r) ? QString("%1%").arg(std::lround(r.verdict->confidence * 100)) : QString();
     case Cutoff:
       return judged(r) && r.verdict->cutoffHz > 0 ? QString::number(r.verdict->cutoffHz / 1000, 'f', 1) + " kHz"

@@ -17,7 +17,7 @@ class CollectionModel final : public QAbstractTableModel {
   enum Column { File, Folder, Format, RateBits, Duration, VerdictColumn, Confidence, Cutoff, Source, kColumns };
   // What a column sorts by: numbers as numbers, texts as they read.
   static constexpr int kSortRole = Qt::UserRole;
-  // The row's class for the filter: the verdict's name, "failed", or "" (not judged).
+  // The row's class for the filter, a RowClass.
   static constexpr int kClassRole = Qt::UserRole + 1;
 
   using QAbstractTableModel::QAbstractTableModel;
@@ -40,7 +40,10 @@ class CollectionModel final : public QAbstractTableModel {
   std::unordered_map<std::string, int> rowOf_;
 };
 
-// "lossy", "failed", ... as the class filter knows a row.
-QString rowClass(const FileReport& report);
+// What a row is, as the class filter knows it.
+enum class RowClass { NotJudged, Lossless, Lossy, Upsampled, Inconclusive, Failed };
+RowClass rowClass(const FileReport& report);
+// As the Verdict column says it: the verdict's name, "failed", or nothing.
+QString rowClassName(const FileReport& report);
 
 }  // namespace sonavue

@@ -33,11 +33,11 @@ namespace {
 // The class filter's choices: what each shows, and the class it keeps.
 struct ClassChoice {
   const char* caption;
-  const char* kind;
+  std::optional<RowClass> kind;  // nothing: every class
 };
-constexpr ClassChoice kClassChoices[] = {{"All files", ""},          {"Lossy", "lossy"},
-                                         {"Upsampled", "upsampled"}, {"Inconclusive", "inconclusive"},
-                                         {"Lossless", "lossless"},   {"Failed", "failed"}};
+constexpr ClassChoice kClassChoices[] = {{"All files", std::nullopt},          {"Lossy", RowClass::Lossy},
+                                         {"Upsampled", RowClass::Upsampled}, {"Inconclusive", RowClass::Inconclusive},
+                                         {"Lossless", RowClass::Lossless},   {"Failed", RowClass::Failed}};
 
 QPushButton* button(QWidget* parent, const char* name, const QString& caption) {
   auto* b = new QPushButton(caption, parent);
@@ -88,7 +88,9 @@ void CollectionWindow::buildLayout() {
 
   classChoice_ = new QComboBox(this);
   classChoice_->setObjectName("cboClass");
-  for (const ClassChoice& choice : kClassChoices) classChoice_->addItem(choice.caption, QString(choice.kind));
+  for (const ClassChoice& choice : kClassChoices) {
+    classChoice_->addItem(choice.caption, choice.kind ? QVariant(static_cast<int>(*choice.kind)) : QVariant());
+  }
   auto* classLabel = new QLabel("S&how:", this);
   classLabel->setObjectName("lblClass");
   classLabel->setBuddy(classChoice_);
@@ -141,7 +143,8 @@ void CollectionWindow::buildLayout() {
     showProgress();
   });
   connect(classChoice_, &QComboBox::currentIndexChanged, this, [this] {
-    filter_->setRowClass(classChoice_->currentData().toString());
+    const QVariant kind = classChoice_->currentData();
+    filter_->setRowClass(kind.isValid() ? std::optional(static_cast<RowClass>(kind.toInt())) : std::nullopt);
     showProgress();
   });
   connect(table_, &QTableView::activated, this, &CollectionWindow::openRow);
