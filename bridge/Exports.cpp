@@ -76,12 +76,7 @@ INBRIDGE_EXPORT int Read(void* destination, int count) {
   if (withBridge(0, [](StreamBridge& b) { return b.beginRead() ? 1 : 0; }) == 0) return 0;
   // The ring lives as long as the library and has a lock of its own; a
   // CloseStream from another thread closes it and so wakes this wait.
-  const int n = inbridge::output().ring.Read(static_cast<char*>(destination), count, StreamBridge::kReadTimeout);
-  withBridge(0, [](StreamBridge& b) {
-    b.endRead();
-    return 0;
-  });
-  return n;
+  return inbridge::output().ring.Read(static_cast<char*>(destination), count, StreamBridge::kReadTimeout);
 }
 
 INBRIDGE_EXPORT int GetBufferSize() {

@@ -40,9 +40,7 @@ void outFlush(int) { output().ring.Flush(); }
 int outGetOutputTime() { return 0; }
 int outGetWrittenTime() { return 0; }
 
-void hookSetInfo(int bitrate, int, int, int) {
-  if (bitrate > 0) output().lastBitRate = bitrate < 1000 ? bitrate * 1000 : bitrate;
-}
+void hookSetInfo(int, int, int, int) {}
 void hookSAVSAInit(int, int) {}
 void hookSAVSADeInit() {}
 void hookSAAddPCMData(void*, int, int, int) {}

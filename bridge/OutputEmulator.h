@@ -33,8 +33,6 @@ struct Output {
   PcmRing ring;
   OutputFormat format;
   Out_Module module{};
-  // The bit rate last reported through SetInfo, in bits per second.
-  std::atomic<int> lastBitRate{128000};
 };
 
 Output& output();

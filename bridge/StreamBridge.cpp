@@ -38,7 +38,6 @@ int StreamBridge::OpenStream(const char* path) {
   const std::string file = path ? path : "";
   const std::string ext = extensionOf(file);
   bufferSize_ = kBufferSize;
-  path_ = file;
   current_.reset();
   for (const PluginEntry& entry : registry_.entries()) {
     current_ = entry;
@@ -54,7 +53,6 @@ int StreamBridge::OpenStream(const char* path) {
   installOutput(plugin);
   channels_ = 2;
   sampleRate_ = 44100;
-  bitRate_ = 1408000;
   if (plugin.Play(file.c_str()) != 0) return 0;
 
   // The plug-in's own thread opens the output; a plug-in that never does is stopped.
@@ -69,7 +67,6 @@ int StreamBridge::OpenStream(const char* path) {
   }
   channels_ = out.format.channels;
   sampleRate_ = out.format.samplerate;
-  bitRate_ = out.lastBitRate;
   playing_ = 1;
   return 1;
 }
@@ -95,8 +92,6 @@ bool StreamBridge::beginRead() {
   updatePercent();
   return true;
 }
-
-void StreamBridge::endRead() { bitRate_ = output().lastBitRate; }
 
 int StreamBridge::CloseStream() {
   if (stopped_ == 0 && playing_ == 1) {
@@ -129,18 +124,6 @@ int StreamBridge::Seek(int value, int mode) {
   return target;
 }
 
-void StreamBridge::Flush() {
-  if (In_Module* p = plugin()) {
-    p->Pause();
-    output().ring.ResetRing();
-    p->UnPause();
-  }
-}
-
-void StreamBridge::Pause() {
-  if (In_Module* p = plugin()) p->Pause();
-}
-
 int StreamBridge::TotalTime() const {
   In_Module* p = plugin();
   return p && p->GetLength ? p->GetLength() : 0;
@@ -149,11 +132,6 @@ int StreamBridge::TotalTime() const {
 int StreamBridge::CurrentTime() const {
   In_Module* p = plugin();
   return p && p->GetOutputTime ? p->GetOutputTime() : 0;
-}
-
-void StreamBridge::InfoBox() const {
-  In_Module* p = plugin();
-  if (p && p->InfoBox) p->InfoBox(path_.c_str(), output().module.hMainWindow);
 }
 
 int StreamBridge::bytesPerSample() const { return output().format.bitspersample / 8; }

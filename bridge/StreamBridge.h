@@ -33,17 +33,11 @@ class StreamBridge {
   // Read in two halves around the wait for a block, which the caller does on
   // the ring without the exports' lock: false when no output is open.
   bool beginRead();
-  void endRead();
   static constexpr std::chrono::milliseconds kReadTimeout{INBRIDGE_READ_TIMEOUT_MS};
   int CloseStream();
   int Seek(int value, int mode);
-  void Flush();
-  void Pause();
   int TotalTime() const;
   int CurrentTime() const;
-  void InfoBox() const;
-  int GetBitRate() const { return bitRate_; }
-  void SetBitRate(int bitRate) { bitRate_ = bitRate; }
 
   int bufferSize() const { return bufferSize_; }
   int channels() const { return channels_; }
@@ -59,12 +53,10 @@ class StreamBridge {
 
   const PluginRegistry& registry_;
   std::optional<PluginEntry> current_;
-  std::string path_;
   int bufferSize_ = 0;
   int channels_ = 2;
   int sampleRate_ = 44100;
   int percent_ = 0;
-  int bitRate_ = 1408000;
   std::atomic<int> playing_{0};
   std::atomic<int> stopped_{0};
 };

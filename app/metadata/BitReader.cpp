@@ -25,17 +25,6 @@ std::int32_t BitsToLong(std::string_view bits) {
   return static_cast<std::int32_t>(sum);
 }
 
-double BitsToDouble(std::string_view bits) {
-  double sum = 0;
-  const std::size_t n = bits.size();
-  double power = 1;
-  for (std::size_t i = n; i >= 1; --i) {
-    if (bits[i - 1] == '1') sum += power;
-    power *= 2;
-  }
-  return sum;
-}
-
 std::string_view Mid(std::string_view text, std::size_t start, std::size_t length) {
   if (start == 0 || start > text.size()) return {};
   return text.substr(start - 1, length);

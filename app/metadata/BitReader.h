@@ -15,8 +15,6 @@ namespace sonavue {
 std::string ByteToBits(std::int32_t value, std::uint8_t width);
 // The value of a bit string; throws BitOverflow past 2147483647.
 std::int32_t BitsToLong(std::string_view bits);
-// The value of a bit string as a double (exact up to 53 bits).
-double BitsToDouble(std::string_view bits);
 
 class BitOverflow : public std::overflow_error {
  public:

@@ -17,7 +17,6 @@ TEST(ModBITIO, ByteToBits) {
 
 TEST(ModBITIO, BitsToNumbers) {
   EXPECT_EQ(BitsToLong(""), 0);
-  EXPECT_EQ(BitsToDouble(""), 0.0);
   const std::string size28 = "0000001000000010000000100000001";
   ASSERT_EQ(size28.size(), 31u);
   EXPECT_EQ(BitsToLong("0000" + size28.substr(3)), BitsToLong(size28.substr(3)));
@@ -27,10 +26,6 @@ TEST(ModBITIO, BitsToNumbers) {
   const std::string top = "1" + std::string(31, '0');
   EXPECT_THROW(BitsToLong(top), BitOverflow);
   EXPECT_THROW(BitsToLong("1" + std::string(40, '0')), BitOverflow);
-  EXPECT_EQ(BitsToDouble(top), 2147483648.0);
-  EXPECT_EQ(BitsToDouble(std::string(32, '1')), 4294967295.0);
-  EXPECT_EQ(BitsToDouble("1" + std::string(34, '0') + "1"), 34359738369.0);  // 36 bits, exact
-  EXPECT_EQ(BitsToDouble("1x1"), 5.0);  // anything but "1" is a zero bit
 }
 
 TEST(ModBITIO, MidCutsByOneBasedPosition) {
