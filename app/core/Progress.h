@@ -18,8 +18,7 @@ class Progress {
   // What is being done now ("Decoding to WAV...").
   virtual void status(const std::string& text) = 0;
   // True once the work should stop (the user cancelled, or the window is
-  // closing). Asked often, from the thread that started the work: a window
-  // lets its pending events run here.
+  // closing). Asked often, from the thread that started the work.
   virtual bool cancelled() = 0;
   // The loaders' word after each block: the first `frames` samples of
   // `audio` are decoded, of about `expectedFrames` (0: a length not known).

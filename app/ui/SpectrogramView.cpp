@@ -35,7 +35,7 @@ SpectrogramView::SpectrogramView(QWidget* parent) : QWidget(parent) {
 
 SpectrogramView::~SpectrogramView() { stopWorkers(); }
 
-void SpectrogramView::display(const QImage& picture, QColor background, const DecodedAudio& audio,
+void SpectrogramView::display(const QImage& picture, QColor background, std::shared_ptr<const DecodedAudio> audio,
                               const Palette& palette, std::int32_t frameLength, std::int32_t hop,
                               std::int32_t columns) {
   stopWorkers();
@@ -43,7 +43,7 @@ void SpectrogramView::display(const QImage& picture, QColor background, const De
   recentlyUsed_.clear();
   tilesComputed_ = 0;
   designed_ = picture;
-  audio_ = &audio;
+  audio_ = std::move(audio);
   palette_ = palette;
   decibels_ = levelDecibels(palette);
   frameLength_ = frameLength;
@@ -53,14 +53,9 @@ void SpectrogramView::display(const QImage& picture, QColor background, const De
   level_ = 0;
   wantedLevel_ = 0;
   firstColumn_ = 0;
-  frequency_ = FrequencyAxis{frameLength / 2, frameLength, audio.samplerate, frequency_.logarithmic};
+  frequency_ = FrequencyAxis{frameLength / 2, frameLength, audio_->samplerate, frequency_.logarithmic};
   update();
   emit viewChanged();
-}
-
-void SpectrogramView::detachAudio() {
-  stopWorkers();
-  audio_ = nullptr;
 }
 
 void SpectrogramView::stopWorkers() {
@@ -96,7 +91,7 @@ TimeAxis SpectrogramView::timeAxis() const {
 }
 
 void SpectrogramView::zoomAt(int steps, int x) {
-  // Without the audio (another file is open) only the levels already seen remain: no further in.
+  // Nothing to zoom into before a picture is shown.
   const int target = std::clamp(level_ + steps, 0, audio_ ? deepestLevel() : level_);
   if (target == level_) return;
   // The column under the cursor stays under it.
@@ -222,14 +217,12 @@ void SpectrogramView::requestVisibleTiles() {
 void SpectrogramView::startTile(TileKey key) {
   pending_.insert(key);
   const ColumnSpacing spacing = spacingAt(key.first);
-  const Samples* samples = &audio_->samples;
-  const std::int64_t samplecount = audio_->samplecount;
   const std::uint64_t generation = generation_;
-  pool_.start([this, key, spacing, samples, samplecount, generation] {
+  pool_.start([this, key, spacing, audio = audio_, generation] {
     std::optional<LevelGrid> tile;
     // A tile of a level no longer shown is left for when it is shown again.
     if (!stopping_ && wantedLevel_ == key.first) {
-      tile = columnLevels(*samples, samplecount, spacing, key.second * kTileColumns, kTileColumns);
+      tile = columnLevels(audio->samples, audio->samplecount, spacing, key.second * kTileColumns, kTileColumns);
     }
     QMetaObject::invokeMethod(
         this, [this, key, generation, tile] { tileFinished(key, generation, tile); }, Qt::QueuedConnection);

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <list>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <utility>
@@ -38,10 +39,8 @@ class SpectrogramView : public QWidget {
 
   // The designed picture (its image, as painted, and its background) and the
   // audio it was painted from, with the picture's spacing; back to the first level.
-  void display(const QImage& picture, QColor background, const DecodedAudio& audio, const Palette& palette,
-               std::int32_t frameLength, std::int32_t hop, std::int32_t columns);
-  // The audio is about to change: tiles stop, none are started again; what is finished stays.
-  void detachAudio();
+  void display(const QImage& picture, QColor background, std::shared_ptr<const DecodedAudio> audio,
+               const Palette& palette, std::int32_t frameLength, std::int32_t hop, std::int32_t columns);
 
   int level() const { return level_; }
   int deepestLevel() const;
@@ -91,7 +90,7 @@ class SpectrogramView : public QWidget {
   void refreshReadout();
 
   QImage designed_;
-  const DecodedAudio* audio_ = nullptr;
+  std::shared_ptr<const DecodedAudio> audio_;  // the tiles' workers share it
   Palette palette_{};
   LevelDecibels decibels_{};
   std::int32_t frameLength_ = 0;

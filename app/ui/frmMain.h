@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 
 #include <cstdint>
 #include <string>
@@ -24,6 +25,7 @@
 #include "platform/PictureBuffer.h"
 #include "settings/AnalyzeVerb.h"
 #include "settings/SettingsFile.h"
+#include "ui/BackgroundWork.h"
 #include "ui/frmViewer.h"
 
 class QAction;
@@ -73,7 +75,7 @@ class frmMain : public QMainWindow {
   const Settings& settings() const { return settings_; }
   const SettingsFile& settingsFile() const { return settingsFile_; }
   // The file the window shows, when one is open.
-  const OpenResult* shown() const { return shown_ ? &*shown_ : nullptr; }
+  const OpenResult* shown() const { return shown_.get(); }
   PictureBox& picture() { return *spectrogram_; }
   StatusPanel& statusPanel() { return *statusPanel_; }
   QLineSeries& graphSeries() { return *series_; }
@@ -90,10 +92,7 @@ class frmMain : public QMainWindow {
   // another long operation disabled.
   void frameon(const std::string& text);
   void frameoff();
-  void setstatus(const std::string& text);
   void setprogress(int percent);
-  // Let pending window messages run (at most every 15 ms).
-  void yield();
   void vitalsadd(const std::string& line);
   void setlabel(Label label, const std::string& text);
   void setgraph(const std::vector<double>& rowlevel);
@@ -104,7 +103,7 @@ class frmMain : public QMainWindow {
   void clearvals();
   // Stops the open under way (Cancel, Esc): the window goes back to what it showed before.
   void cancelOpen();
-  bool busy() const { return opening_; }
+  bool busy() const { return opening_ != nullptr; }
   // Writes the picture as a bitmap (or a PNG, by the name's extension); a
   // failure is reported and leaves no file behind.
   void saveSpectrogram(const std::string& path);
@@ -162,6 +161,8 @@ class frmMain : public QMainWindow {
   void Form_Load();
   // Opens `path` (empty: asks with the dialog), remembers it, updates the waiting list.
   void runOpen(std::string path);
+  // What an open gave: the picture, or the failure, or what showed before.
+  void opened(const std::string& path, std::shared_ptr<OpenResult> result);
   // Shows an analysed file: the designed labels, vitals, picture, graph, marker and timing.
   void present(const OpenResult& result);
   std::string askOpenFile();
@@ -178,9 +179,9 @@ class frmMain : public QMainWindow {
   std::int16_t ctxmenu_ = 0;
   Palette palette_{};
   PictureBuffer picture_;  // the main spectrogram, 800 x 128
-  std::optional<OpenResult> shown_;
+  std::shared_ptr<OpenResult> shown_;  // the viewer shares its audio
+  std::unique_ptr<BackgroundWork> opening_;  // the open under way
   QStringList arguments_;
-  QElapsedTimer sinceYield_;
 
   // The design's control of each is named beside it.
   QFrame* spectrogramPanel_ = nullptr;        // Picture7
@@ -208,8 +209,6 @@ class frmMain : public QMainWindow {
   QLabel* verdictLabel_ = nullptr;
   VerdictMarks* verdictMarks_ = nullptr;
   bool analysed_ = false;  // the picture shows a finished analysis
-  bool opening_ = false;   // an open is under way (its progress runs the event loop)
-  bool cancelled_ = false; // ... and it was asked to stop
   bool closing_ = false;
   QStringList waiting_;
   class CursorReadout* readout_ = nullptr;

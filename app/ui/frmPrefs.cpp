@@ -10,7 +10,6 @@
 #include <algorithm>
 
 #include "core/ProgramLayout.h"
-#include "core/Settings.h"
 #include "settings/AnalyzeVerb.h"
 #include "ui/TextFit.h"
 #include "ui/WindowPlacement.h"
@@ -27,7 +26,7 @@ Widget* place(Widget* w, const char* name, QRect geometry) {
 
 }  // namespace
 
-frmPrefs::frmPrefs(Settings& settings, const AnalyzeVerb& verb, QWidget* parent)
+frmPrefs::frmPrefs(const Settings& settings, const AnalyzeVerb& verb, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       settings_(settings),
       verb_(verb) {
@@ -85,14 +84,19 @@ void frmPrefs::Form_Load() {
   threadingCheck_->setChecked(settings_.threading == 1);
 }
 
+Settings frmPrefs::chosen() const {
+  Settings chosen = settings_;
+  chosen.magdepth = graphHalf_->isChecked() ? 0 : 1;
+  chosen.threading = threadingCheck_->isChecked() ? 1 : 0;
+  return chosen;
+}
+
 void frmPrefs::Command1_Click() {
-  settings_.magdepth = graphHalf_->isChecked() ? 0 : 1;
   if (contextMenuCheck_->isChecked()) {
     verb_.add(AnalyzeVerb::commandIn(programLayout().programFolder.string()));
   } else {
     verb_.remove();
   }
-  settings_.threading = threadingCheck_->isChecked() ? 1 : 0;
   accept();
 }
 

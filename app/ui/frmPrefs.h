@@ -3,6 +3,8 @@
 // multithreading switch.
 #include <QDialog>
 
+#include "core/Settings.h"
+
 class QCheckBox;
 class QRadioButton;
 class QComboBox;
@@ -11,13 +13,14 @@ class QPushButton;
 namespace sonavue {
 
 class AnalyzeVerb;
-struct Settings;
 
 class frmPrefs : public QDialog {
   Q_OBJECT
  public:
-  // OK changes `settings` (the caller keeps them) and adds or takes away the verb.
-  frmPrefs(Settings& settings, const AnalyzeVerb& verb, QWidget* parent);
+  // Shows `settings`; OK adds or takes away the verb and accepts.
+  frmPrefs(const Settings& settings, const AnalyzeVerb& verb, QWidget* parent);
+  // The settings as the dialog has them now: the caller stores them.
+  Settings chosen() const;
 
  private slots:
   void Command1_Click();
@@ -26,7 +29,7 @@ class frmPrefs : public QDialog {
   void Form_Load();
   void fitCaptions();
 
-  Settings& settings_;
+  const Settings settings_;
   const AnalyzeVerb& verb_;
   QCheckBox* contextMenuCheck_ = nullptr;  // Check1(0)
   QCheckBox* sendToCheck_ = nullptr;       // Check1(1)

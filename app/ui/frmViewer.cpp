@@ -1,7 +1,6 @@
 #include "ui/frmViewer.h"
 
 #include <QAction>
-#include <QCoreApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QElapsedTimer>
@@ -15,6 +14,7 @@
 #include "analysis/ColourMap.h"
 #include "analysis/Spectrogram.h"
 #include "core/Progress.h"
+#include "ui/BackgroundWork.h"
 #include "export/PictureFile.h"
 #include "ui/PictureBox.h"
 #include "ui/SpectrogramView.h"
@@ -28,25 +28,7 @@ constexpr int kDesignWidth = 1595;
 constexpr int kDesignHeight = 516;
 constexpr int kFrameLength = 1024;
 constexpr int kFramingWaitMs = 1000;
-
-// The viewer's progress: its own status panel, the event loop kept running; closing the viewer stops it.
-class ViewerProgress final : public Progress {
- public:
-  explicit ViewerProgress(StatusPanel& panel, const QWidget& viewer) : panel_(panel), viewer_(viewer) {}
-  void value(int percent) override {
-    panel_.progressBar()->setValue(percent);
-    QCoreApplication::processEvents();
-  }
-  void status(const std::string& text) override { panel_.statusText()->setText(QString::fromStdString(text)); }
-  bool cancelled() override {
-    QCoreApplication::processEvents();
-    return !viewer_.isVisible();
-  }
-
- private:
-  StatusPanel& panel_;
-  const QWidget& viewer_;
-};
+constexpr int kFramingPollMs = 10;
 
 QStringList localFiles(const QMimeData& data) {
   QStringList files;
@@ -78,6 +60,7 @@ frmViewer::frmViewer(QWidget* parent)
   statusPanel_ = new StatusPanel(this);
   statusPanel_->move(680, 224);
   connect(view_, &SpectrogramView::viewChanged, this, &frmViewer::followView);
+  connect(&framing_, &QTimer::timeout, this, &frmViewer::placeAndCompute);
 
   // The keys, shown in the menu the right mouse button opens.
   setContextMenuPolicy(Qt::ActionsContextMenu);
@@ -96,6 +79,8 @@ frmViewer::frmViewer(QWidget* parent)
           &QWidget::close);
 }
 
+frmViewer::~frmViewer() = default;
+
 QAction* frmViewer::addKeyAction(const char* name, const QString& caption, const QKeySequence& key) {
   auto* action = new QAction(caption, this);
   action->setObjectName(name);
@@ -104,23 +89,28 @@ QAction* frmViewer::addKeyAction(const char* name, const QString& caption, const
   return action;
 }
 
-void frmViewer::paint(const DecodedAudio& audio, const Palette& palette, bool threading, const QString& fileName) {
-  const QScreen* screen = QGuiApplication::primaryScreen();
-  const QRect area = screen ? screen->geometry() : QRect(0, 0, kDesignWidth, 768);
+void frmViewer::paint(std::shared_ptr<const DecodedAudio> audio, const Palette& palette, bool threading,
+                      const QString& fileName) {
+  work_.reset();  // a picture still being computed is not wanted any more
+  request_ = {std::move(audio), palette, threading};
   setWindowTitle(fileName.isEmpty() ? QString("Sonavue") : "Sonavue - " + fileName);
-  view_->detachAudio();
   view_->hide();
   show();
-  QCoreApplication::processEvents();
   // The window with its frame is as wide as the screen: the frame the window
   // manager draws comes off the client area. An X window manager frames the
   // window a moment after it shows: its margins are waited for (briefly).
-  QElapsedTimer framing;
-  framing.start();
-  while (QGuiApplication::platformName() == "xcb" && windowHandle() && windowHandle()->frameMargins().isNull() &&
-         framing.elapsed() < kFramingWaitMs) {
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-  }
+  framingFor_.start();
+  framing_.start(kFramingPollMs);
+  placeAndCompute();
+}
+
+void frmViewer::placeAndCompute() {
+  const bool framed = QGuiApplication::platformName() != "xcb" || !windowHandle() ||
+                      !windowHandle()->frameMargins().isNull() || framingFor_.elapsed() >= kFramingWaitMs;
+  if (!framed) return;
+  framing_.stop();
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  const QRect area = screen ? screen->geometry() : QRect(0, 0, kDesignWidth, 768);
   const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
   setFixedSize(area.width() - frame.left() - frame.right(), kDesignHeight + kTimeScaleHeight);
   // The picture starts 8 pixels left of the client area and is 10 pixels wider than the window.
@@ -134,26 +124,34 @@ void frmViewer::paint(const DecodedAudio& audio, const Palette& palette, bool th
   statusPanel_->move(width() / 2 - statusPanel_->width() / 2, statusPanel_->y());
   statusPanel_->show();
   statusPanel_->statusText()->setText("Analyzing WAV file...");
+  statusPanel_->progressBar()->setValue(0);
   statusPanel_->raise();
-  QCoreApplication::processEvents();
-  ViewerProgress progress(*statusPanel_, *this);
-  const Spectrogram spectrogram =
-      computeSpectrogram(audio.samples, audio.samplecount, kFrameLength, innerWidth, threading, progress);
-  if (spectrogram.cancelled) return;
-  paintLevels(spectrogram.levels, palette, buffer_);
-  picture_->update();
-  statusPanel_->statusText()->setText("Clearing Up...");
-  QCoreApplication::processEvents();
-  statusPanel_->hide();
-  // The first view is the picture just painted; zooming starts from it.
-  view_->setGeometry(kBorder, kBorder, innerWidth, kFrameLength / 2);
-  frequencyScale_->setGeometry(view_->rect());
-  view_->display(imageOf(buffer_), QColor(qtColour(buffer_.background())), audio, palette, kFrameLength,
-                 spectrogram.layout.hop, spectrogram.layout.ncols);
-  view_->show();
+  auto spectrogram = std::make_shared<Spectrogram>();
+  work_ = std::make_unique<BackgroundWork>(
+      [request = request_, innerWidth, spectrogram](BackgroundWork&, Progress& progress) {
+        *spectrogram = computeSpectrogram(request.audio->samples, request.audio->samplecount, kFrameLength,
+                                          innerWidth, request.threading, progress);
+      });
+  connect(work_.get(), &BackgroundWork::progressed, statusPanel_->progressBar(), &QProgressBar::setValue);
+  connect(work_.get(), &BackgroundWork::finished, this, [this, spectrogram] {
+    work_.release()->deleteLater();
+    computed(*spectrogram);
+  });
 }
 
-void frmViewer::detachAudio() { view_->detachAudio(); }
+void frmViewer::computed(const Spectrogram& spectrogram) {
+  if (spectrogram.cancelled) return;
+  paintLevels(spectrogram.levels, request_.palette, buffer_);
+  picture_->update();
+  statusPanel_->hide();
+  // The first view is the picture just painted; zooming starts from it.
+  const int innerWidth = picture_->width() - 2 * kBorder;
+  view_->setGeometry(kBorder, kBorder, innerWidth, kFrameLength / 2);
+  frequencyScale_->setGeometry(view_->rect());
+  view_->display(imageOf(buffer_), QColor(qtColour(buffer_.background())), request_.audio, request_.palette,
+                 kFrameLength, spectrogram.layout.hop, spectrogram.layout.ncols);
+  view_->show();
+}
 
 void frmViewer::setLogFrequency(bool logarithmic) { logFrequency_->setChecked(logarithmic); }
 

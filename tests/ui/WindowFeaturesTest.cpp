@@ -73,6 +73,7 @@ class WindowFeaturesTest : public test::WindowFixture {
 
   frmViewer& openViewer(frmMain& w) {
     w.Picture1_DblClick();
+    [&] { QTRY_VERIFY_WITH_TIMEOUT(!w.viewer()->painting(), 20000); }();
     return *w.viewer();
   }
 
@@ -337,6 +338,7 @@ class WindowFeaturesTest : public test::WindowFixture {
     w->openFiles({QString::fromStdString(sine("2k.wav", 2000))});
     QTRY_VERIFY(analysed(*w) && shownFile(*w) == "2k.wav");
     QTRY_COMPARE(viewer.windowTitle(), QString("Sonavue - 2k.wav"));
+    QTRY_VERIFY_WITH_TIMEOUT(!viewer.painting(), 20000);
     QCOMPARE(view.level(), 0);
     QTest::keyClick(&viewer, Qt::Key_Plus);
     QCOMPARE(view.level(), 1);

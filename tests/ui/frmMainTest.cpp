@@ -363,6 +363,7 @@ class frmMainTest : public test::WindowFixture {
     QString message;
     onNextModal([&](QWidget& dialog) { message = dialog.findChild<QPlainTextEdit*>("e_desc")->toPlainText(); });
     w->openFiles({"/nowhere/track.xyz"});
+    QTRY_VERIFY(!w->busy() && !message.isEmpty());
     QCOMPARE(message, QString("Unsupported file type (xyz)\nFile: track.xyz"));
     QVERIFY(!w->statusPanel().isVisible());
     QVERIFY(action(*w, "mnuOpen")->isEnabled());
@@ -601,6 +602,7 @@ class frmMainTest : public test::WindowFixture {
     w->Picture1_DblClick();
     frmViewer* viewer = w->viewer();
     QVERIFY(viewer);
+    QTRY_VERIFY_WITH_TIMEOUT(!viewer->painting(), 20000);
     const int screenWidth = QGuiApplication::primaryScreen()->geometry().width();
     // The window with its frame spans the screen, not one pixel more.
     QCOMPARE(viewer->frameGeometry().width(), screenWidth);
@@ -629,6 +631,7 @@ class frmMainTest : public test::WindowFixture {
     QTRY_VERIFY(!w->viewer());
     onNextModal([](QWidget&) {});
     w->openFiles({"/nowhere/x.txt"});
+    QTRY_VERIFY(!w->busy());
     w->Picture1_DblClick();
     QVERIFY(!w->viewer());
   }
