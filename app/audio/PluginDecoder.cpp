@@ -7,9 +7,7 @@
 namespace sonavue {
 namespace {
 
-constexpr int kBufferCount = 5;
 constexpr int kReadsPerChunk = 4;
-constexpr std::int32_t kSeekMilliseconds = 102;
 
 }  // namespace
 
@@ -28,9 +26,8 @@ struct PluginDecoder::Exports {
     GetBytesPerSample = library.function<decltype(GetBytesPerSample)>("GetBytesPerSample");
     GetTrackTotalTime = library.function<decltype(GetTrackTotalTime)>("GetTrackTotalTime");
     GetPluginCount = library.function<decltype(GetPluginCount)>("GetPluginCount");
-    Seek = library.function<decltype(Seek)>("Seek");
     complete = Initialise && CleanUp && OpenStream && CloseStream && Read && GetBufferSize && GetSampleRate &&
-               GetChannels && GetBytesPerSample && GetTrackTotalTime && GetPluginCount && Seek;
+               GetChannels && GetBytesPerSample && GetTrackTotalTime && GetPluginCount;
   }
   SharedLibrary library;
   bool complete = false;
@@ -45,7 +42,6 @@ struct PluginDecoder::Exports {
   int (*GetBytesPerSample)() = nullptr;
   int (*GetTrackTotalTime)() = nullptr;
   int (*GetPluginCount)() = nullptr;
-  int (*Seek)(int, int) = nullptr;
 };
 
 PluginDecoder::PluginDecoder(std::filesystem::path bridgeLibrary) : libraryPath_(std::move(bridgeLibrary)) {}
@@ -103,14 +99,6 @@ std::int32_t PluginDecoder::SampleRate() { return open_ ? bridge().GetSampleRate
 
 std::int32_t PluginDecoder::Channels() { return open_ ? bridge().GetChannels() : 0; }
 
-void PluginDecoder::TrackSeek(std::int32_t milliseconds) {
-  if (!open_) return;
-  Exports& b = bridge();
-  b.Seek(milliseconds, kSeekMilliseconds);
-  deliveredBytes_ = static_cast<std::int64_t>(std::nearbyint(static_cast<double>(milliseconds) * bytesPerSample_ *
-                                                             b.GetSampleRate() * b.GetChannels() / 1000));
-}
-
 std::int32_t PluginDecoder::TrackTotalTime() { return open_ ? bridge().GetTrackTotalTime() : 0; }
 
 std::int32_t PluginDecoder::TrackCurrentTime() {
@@ -125,10 +113,10 @@ std::int32_t PluginDecoder::PluginCount() {
   return b.complete ? b.GetPluginCount() : 0;
 }
 
-std::int32_t PluginDecoder::ConvertChunk(int buffer) {
-  if (!open_ || deliveredBytes_ >= expectedBytes_ || buffer < 1 || buffer > BufferCount()) return 0;
+std::int32_t PluginDecoder::ConvertChunk() {
+  if (!open_ || deliveredBytes_ >= expectedBytes_ || buffer_.empty()) return 0;
   Exports& b = bridge();
-  std::byte* write = buffers_[static_cast<std::size_t>(buffer - 1)].data();
+  std::byte* write = buffer_.data();
   std::int64_t chunk = 0;
   for (int i = 0; i < kReadsPerChunk; ++i) {
     const int n = b.Read(write, bufferSize_);
@@ -149,16 +137,13 @@ std::int32_t PluginDecoder::ConvertChunk(int buffer) {
   return static_cast<std::int32_t>(chunk);
 }
 
-std::byte* PluginDecoder::ReadBufferPtr(int buffer) {
-  if (!open_ || buffer < 1 || buffer > BufferCount()) return nullptr;
-  return buffers_[static_cast<std::size_t>(buffer - 1)].data();
-}
+std::byte* PluginDecoder::ReadBufferPtr() { return open_ && !buffer_.empty() ? buffer_.data() : nullptr; }
 
 bool PluginDecoder::AllocBuffers() {
-  if (!buffers_.empty()) return true;
+  if (!buffer_.empty()) return true;
   if (bufferSize_ <= 0) return false;
   try {
-    buffers_.assign(kBufferCount, std::vector<std::byte>(static_cast<std::size_t>(bufferSize_) * kReadsPerChunk));
+    buffer_.assign(static_cast<std::size_t>(bufferSize_) * kReadsPerChunk, std::byte{});
   } catch (const std::bad_alloc&) {
     FreeBuffers();
     return false;
@@ -166,7 +151,7 @@ bool PluginDecoder::AllocBuffers() {
   return true;
 }
 
-void PluginDecoder::FreeBuffers() { buffers_.clear(); }
+void PluginDecoder::FreeBuffers() { buffer_ = {}; }
 
 void PluginDecoder::ShutDown() {
   if (pluginCount_ > 0) {

@@ -38,15 +38,13 @@ class PluginDecoder {
   std::int32_t Percent();
   std::int32_t SampleRate();
   std::int32_t Channels();
-  void TrackSeek(std::int32_t milliseconds);
   std::int32_t TrackTotalTime();
   std::int32_t TrackCurrentTime();
   std::int32_t PluginCount();
-  // Fills buffer 1 to 5 with up to four blocks; the bytes it holds now.
-  std::int32_t ConvertChunk(int buffer);
-  // The buffer's address; null when no stream is open.
-  std::byte* ReadBufferPtr(int buffer);
-  std::int32_t BufferCount() const { return static_cast<std::int32_t>(buffers_.size()); }
+  // Fills the transfer buffer with up to four blocks; the bytes it holds now.
+  std::int32_t ConvertChunk();
+  // The transfer buffer's address; null when no stream is open.
+  std::byte* ReadBufferPtr();
   // The sample width of the open stream in bytes, as the bridge reports it.
   std::int32_t BytesPerSample() const { return bytesPerSample_; }
 
@@ -66,7 +64,7 @@ class PluginDecoder {
   std::int32_t bytesPerSample_ = 2;
   std::int64_t expectedBytes_ = 0;
   std::int64_t deliveredBytes_ = 0;
-  std::vector<std::vector<std::byte>> buffers_;
+  std::vector<std::byte> buffer_;  // where a chunk is read to
 };
 
 }  // namespace sonavue

@@ -65,14 +65,14 @@ void decodeChunks(PluginDecoder& plugin, const FileInfo& info, Progress& progres
   };
 
   while (true) {
-    const std::int32_t n = plugin.ConvertChunk(1);
+    const std::int32_t n = plugin.ConvertChunk();
     if (n < 1) {
       resizeKept(static_cast<std::size_t>(audio.samplecount) + 1);
       audio.samples.set(static_cast<std::size_t>(audio.samplecount), 0);
       if (second) audio.second.set(static_cast<std::size_t>(audio.samplecount), 0);
     } else {
       // Straight from the transfer buffer: it holds the whole chunk until the next call.
-      const auto* chunk = reinterpret_cast<const std::uint8_t*>(plugin.ReadBufferPtr(1));
+      const auto* chunk = reinterpret_cast<const std::uint8_t*>(plugin.ReadBufferPtr());
       // Grow (once per chunk) when the chunk's last sample would not fit.
       const std::int64_t last = audio.samplecount + (n - sampleBytes) / frameBytes;
       if (last >= static_cast<std::int64_t>(audio.samples.size())) resizeKept(audio.samples.size() + kSampleGrowth);

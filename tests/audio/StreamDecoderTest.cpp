@@ -58,19 +58,19 @@ TEST_F(StreamDecoder, TheByteBudgetComesFromTheLengthAndTheRealSampleWidth) {
   auto plugin = opened(tone(44100, 2, 16, 1'764'000));
   EXPECT_EQ(plugin->TrackTotalTime(), 10000);
   std::int64_t total = 0;
-  for (std::int32_t n; (n = plugin->ConvertChunk(1)) > 0;) {
+  for (std::int32_t n; (n = plugin->ConvertChunk()) > 0;) {
     EXPECT_LE(n, 4 * 8200);
     total += n;
   }
   EXPECT_EQ(total, 1'764'000);
-  EXPECT_EQ(plugin->ConvertChunk(1), 0);
+  EXPECT_EQ(plugin->ConvertChunk(), 0);
 
   // 24-bit streams decode to their end, not two thirds of the way.
   plugin.reset();
   plugin = opened(tone(48000, 2, 24, 2'880'000));
   EXPECT_EQ(plugin->BytesPerSample(), 3);
   total = 0;
-  for (std::int32_t n; (n = plugin->ConvertChunk(2)) > 0;) total += n;
+  for (std::int32_t n; (n = plugin->ConvertChunk()) > 0;) total += n;
   EXPECT_EQ(total, 2'880'000);
 }
 
@@ -79,26 +79,25 @@ TEST_F(StreamDecoder, AStreamShorterThanItsLengthReportsWhatItReadAndEnds) {
   auto plugin = opened(tone(44100, 2, 16, 176'400 + 1000));
   std::int64_t total = 0;
   int chunks = 0;
-  for (std::int32_t n; (n = plugin->ConvertChunk(1)) > 0; ++chunks) total += n;
+  for (std::int32_t n; (n = plugin->ConvertChunk()) > 0; ++chunks) total += n;
   EXPECT_EQ(total, 176'400 + 1000);
-  EXPECT_EQ(plugin->ConvertChunk(1), 0);
+  EXPECT_EQ(plugin->ConvertChunk(), 0);
 }
 
 TEST_F(StreamDecoder, OpenCloseAndTheClosedState) {
   auto plugin = opened(tone(8000, 1, 16, 16000));
-  std::byte* buffer = plugin->ReadBufferPtr(1);
+  std::byte* buffer = plugin->ReadBufferPtr();
   ASSERT_NE(buffer, nullptr);
-  EXPECT_EQ(plugin->BufferCount(), 5);
-  // A second file closes the first; the buffers stay.
+  // A second file closes the first; the buffer stays.
   ASSERT_TRUE(plugin->OpenFile(tone(8000, 2, 16, 32000)));
-  EXPECT_EQ(plugin->ReadBufferPtr(1), buffer);
+  EXPECT_EQ(plugin->ReadBufferPtr(), buffer);
   EXPECT_EQ(plugin->Channels(), 2);
   plugin->CloseFile();
   EXPECT_FALSE(plugin->FileIsOpen());
-  EXPECT_EQ(plugin->ReadBufferPtr(1), nullptr);
+  EXPECT_EQ(plugin->ReadBufferPtr(), nullptr);
   EXPECT_EQ(plugin->Percent(), 0);
   EXPECT_EQ(plugin->SampleRate(), 0);
-  EXPECT_EQ(plugin->ConvertChunk(1), 0);
+  EXPECT_EQ(plugin->ConvertChunk(), 0);
 }
 
 TEST_F(StreamDecoder, AMissingBridgeOrExportReadsAsNoPlugins) {
@@ -140,7 +139,7 @@ TEST_F(StreamDecoder, GrowthPastTwoMillionSamples) {
 TEST_F(StreamDecoder, AnEmptyStreamRaisesOneProgressEvent) {
   auto plugin = opened(tone(44100, 2, 16, 4));  // one frame: a length of 1 ms, a budget of 176 bytes
   ASSERT_TRUE(plugin->FileIsOpen());
-  plugin->ConvertChunk(1);  // the stream is used up before the decoder starts
+  plugin->ConvertChunk();  // the stream is used up before the decoder starts
   const LoadResult loaded = decodeStream(*plugin, header(16), progress);
   EXPECT_FALSE(loaded.failure);
   EXPECT_EQ(progress.values.size(), 1u);
