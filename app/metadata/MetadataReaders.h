@@ -25,11 +25,14 @@ struct HeaderResult {
 // even when the reader fails before it finds anything.
 inline HeaderResult readHeader(HeaderReader reader, const std::string& path) {
   HeaderResult result;
+  forEachRecordType([&]<typename Record>(const Record&) {
+    if (Record::kReader == reader) result.info.of<Record>();
+  });
   switch (reader) {
-    case HeaderReader::Mp3: result.info.of<Mp3Details>(); result.failure = getmetaMP3(path, result.info); break;
-    case HeaderReader::Flac: result.info.of<FlacDetails>(); result.failure = getmetaFLAC(path, result.info); break;
-    case HeaderReader::Ape: result.info.of<ApeDetails>(); result.failure = getmetaAPE(path, result.info); break;
-    case HeaderReader::Container: result.info.of<ContainerDetails>(); result.failure = getmetaContainer(path, result.info); break;
+    case HeaderReader::Mp3: result.failure = getmetaMP3(path, result.info); break;
+    case HeaderReader::Flac: result.failure = getmetaFLAC(path, result.info); break;
+    case HeaderReader::Ape: result.failure = getmetaAPE(path, result.info); break;
+    case HeaderReader::Container: result.failure = getmetaContainer(path, result.info); break;
     case HeaderReader::None: break;
   }
   return result;

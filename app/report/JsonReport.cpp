@@ -160,56 +160,43 @@ constexpr std::pair<ContainerDetails::Coding, const char*> kCodingNames[] = {
     {ContainerDetails::Coding::Lossy, "lossy"},
 };
 
+nlohmann::json fieldJson(const std::string& value) { return value; }
+nlohmann::json fieldJson(std::int64_t value) { return value; }
+nlohmann::json fieldJson(ContainerDetails::Coding value) { return nameOf(kCodingNames, value); }
+
+void readField(const nlohmann::json& m, const char* key, std::string& value) { value = m.value(key, value); }
+template <typename Number>
+  requires std::is_integral_v<Number>
+void readField(const nlohmann::json& m, const char* key, Number& value) {
+  value = m.value(key, value);
+}
+void readField(const nlohmann::json& m, const char* key, ContainerDetails::Coding& value) {
+  value = kindNamed(kCodingNames, m.value(key, "")).value_or(value);
+}
+
 // Every format's header fields under the keys schema 1 named, an empty
-// record's values where the file is of another format; and the values that
-// schema 2 gave only as text.
+// record's values where the file is of another format; the values that
+// schema 2 gave only as text; and the codec line, as schema 2 gave it.
 nlohmann::json metadataJson(const FileReport& r) {
   const FileInfo& info = r.info;
-  const Mp3Details mp3 = info.get<Mp3Details>() ? *info.get<Mp3Details>() : Mp3Details{};
-  const FlacDetails flac = info.get<FlacDetails>() ? *info.get<FlacDetails>() : FlacDetails{};
-  const ApeDetails ape = info.get<ApeDetails>() ? *info.get<ApeDetails>() : ApeDetails{};
-  const ContainerDetails codec = info.get<ContainerDetails>() ? *info.get<ContainerDetails>() : ContainerDetails{};
-  return {{"schema", kJsonSchema},          {"filelength", r.audio.filelength},
-          {"tagbytes", info.tagbytes},      {"channelmode", mp3.channelmode},
-          {"compressor", mp3.compressor},   {"xingquality", mp3.xingquality},
-          {"lowpass", mp3.lowpass},         {"origrate", mp3.origrate},
-          {"vendor", flac.vendor},          {"apeversion", ape.apeversion},
-          {"apelevel", ape.apelevel},       {"codec", codecText(codec)},
-          {"encoder", codec.encoder},       {"codec_name", codec.codecName},
-          {"codec_coding", nameOf(kCodingNames, codec.coding)}, {"stored_bits", codec.storedBits}};
+  nlohmann::json j = {{"schema", kJsonSchema}, {"filelength", r.audio.filelength}, {"tagbytes", info.tagbytes}};
+  forEachRecordType([&]<typename Record>(const Record& empty) {
+    const Record& record = info.get<Record>() ? *info.get<Record>() : empty;
+    Record::fields(record, [&](const char* key, const auto& value) { j[key] = fieldJson(value); });
+  });
+  const ContainerDetails* codec = info.get<ContainerDetails>();
+  j["codec"] = codecText(codec ? *codec : ContainerDetails{});
+  return j;
 }
 
 // The header fields back, for the format the file's extension names.
 FileInfo infoFrom(const nlohmann::json& m, HeaderReader reader) {
   FileInfo info;
   info.tagbytes = m.value("tagbytes", std::int64_t{0});
-  switch (reader) {
-    case HeaderReader::Mp3: {
-      Mp3Details& mp3 = info.of<Mp3Details>();
-      mp3.channelmode = m.value("channelmode", "");
-      mp3.compressor = m.value("compressor", mp3.compressor);
-      mp3.xingquality = m.value("xingquality", 0);
-      mp3.lowpass = m.value("lowpass", 0);
-      mp3.origrate = m.value("origrate", "");
-      break;
-    }
-    case HeaderReader::Flac: info.of<FlacDetails>().vendor = m.value("vendor", ""); break;
-    case HeaderReader::Ape: {
-      ApeDetails& ape = info.of<ApeDetails>();
-      ape.apeversion = m.value("apeversion", std::int16_t{0});
-      ape.apelevel = m.value("apelevel", "");
-      break;
-    }
-    case HeaderReader::Container: {
-      ContainerDetails& codec = info.of<ContainerDetails>();
-      codec.codecName = m.value("codec_name", "");
-      codec.coding = kindNamed(kCodingNames, m.value("codec_coding", "")).value_or(ContainerDetails::Coding::Unknown);
-      codec.storedBits = m.value("stored_bits", 0);
-      codec.encoder = m.value("encoder", "");
-      break;
-    }
-    case HeaderReader::None: break;
-  }
+  forEachRecordType([&]<typename Record>(const Record&) {
+    if (Record::kReader != reader) return;
+    Record::fields(info.of<Record>(), [&](const char* key, auto& value) { readField(m, key, value); });
+  });
   return info;
 }
 
