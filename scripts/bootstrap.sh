@@ -40,7 +40,7 @@ export DEBIAN_FRONTEND=noninteractive
 install() {
   local missing=() p
   for p in "$@"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+    [ "$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null)" = 'install ok installed' ] || missing+=("$p")
   done
   [ ${#missing[@]} -eq 0 ] && return 0
   echo "bootstrap: installing ${missing[*]}" >&2
@@ -53,6 +53,6 @@ install "${packages[@]}"
 if [ "${1:-}" = --fuzz ]; then
   # libFuzzer and the sanitizers' runtime come with the clang of the release, whatever its number.
   install clang
-  major=$(clang --version | sed -n 's/.*clang version \([0-9]*\).*/\1/p' | head -1)
+  major=$(clang --version | awk 'major == "" && match($0, /clang version [0-9]+/) { major = substr($0, RSTART + 14, RLENGTH - 14) } END { print major }')
   install "libclang-rt-$major-dev"
 fi

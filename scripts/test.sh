@@ -38,7 +38,8 @@ for tree in "${trees[@]}"; do
     }
     END { printf "%s: %d of %d entries passed\n", tree, passed, n }' "$logs/$tree" 2> "$logs/$tree.times"
   echo "  slowest:"
-  sort -rn "$logs/$tree.times" | head -5 | awk -F'\t' '{ printf "    %7.2f s  %s\n", $1, $2 }'
+  # awk reads to the end: a reader that stops early would kill sort with SIGPIPE under pipefail
+  sort -rn "$logs/$tree.times" | awk -F'\t' 'NR <= 5 { printf "    %7.2f s  %s\n", $1, $2 }'
   grep -E '^[[:space:]]+[0-9]+ - .*\((Failed|Timeout|SEGFAULT|Subprocess aborted|Child aborted|Exception|Not Run)' "$logs/$tree" \
     | sed 's/^[[:space:]]*/  FAILED: /' || true
 done
