@@ -22,6 +22,7 @@
 #include "core/ProgramLayout.h"
 #include "export/PictureFile.h"
 #include "pipeline/OpenRoute.h"
+#include "platform/ByteNames.h"
 #include "platform/ChildProcess.h"
 #include "platform/Paths.h"
 #include "settings/SettingsFile.h"
@@ -140,8 +141,8 @@ class Worker {
   FileReport analyse(const std::string& file) {
     if (!child_) child_ = ChildProcess::start(argv_);
     if (!child_) return workerFailure(file, "no worker could be started");
-    // The path as a JSON string: any character a file name may hold stays on one line.
-    if (!child_->writeLine(jsonLine(file))) {
+    // The path's bytes in base64: any byte a file name may hold arrives as it was, on one line.
+    if (!child_->writeLine(jsonLine(nlohmann::json{{"file_bytes", toBase64(file)}}))) {
       return ended(file);
     }
     const auto deadline = std::chrono::steady_clock::now() + kWorkerTimeLimit;
@@ -149,7 +150,10 @@ class Worker {
       const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
       switch (child_->readLine(line, std::max(left, std::chrono::milliseconds(0)))) {
         case ChildProcess::Read::Line:
-          if (auto report = fromJson(nlohmann::json::parse(line, nullptr, false))) return *report;
+          if (auto report = fromJson(nlohmann::json::parse(line, nullptr, false))) {
+            report->file = file;
+            return *report;
+          }
           break;  // not a report: something else it printed
         case ChildProcess::Read::TimedOut:
           child_->kill();
@@ -228,8 +232,11 @@ void serveFiles(const CliOptions& options, std::istream& in, std::ostream& out) 
   Analyser analyser(options, false);
   for (std::string line; std::getline(in, line);) {
     const auto request = nlohmann::json::parse(line, nullptr, false);
-    if (!request.is_string()) continue;
-    const FileReport report = analyser.analyse(request.get<std::string>(), true);
+    std::optional<std::string> file;
+    if (request.is_string()) file = request.get<std::string>();
+    if (request.is_object()) file = fromBase64(request.value("file_bytes", ""));
+    if (!file) continue;
+    const FileReport report = analyser.analyse(*file, true);
     out << jsonLine(toJson(report)) << "\n";
     out.flush();
   }

@@ -10,12 +10,15 @@
 #include <vector>
 
 #include "cli/CliOptions.h"
+#include "cli/EventLines.h"
 #include "pipeline/FileReport.h"
 #include "export/PictureFile.h"
 
 namespace sonavue {
 
 using ReportSink = std::function<void(const FileReport&)>;
+// What the user should know beside the reports.
+using NoticeSink = std::function<void(NoticeKind, const std::string&)>;
 
 // `jobs` already resolved (1 or more); `showProgress`: a progress line (or bar) on standard error.
 void runBatch(const std::vector<std::string>& files, const CliOptions& options, int jobs, bool showProgress,

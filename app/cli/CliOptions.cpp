@@ -43,6 +43,8 @@ std::optional<CliOptions> parseCliOptions(const std::vector<std::string>& args, 
       return options;
     } else if (a == "--serve") {
       options.serve = true;
+    } else if (a == "--events") {
+      options.events = true;
     } else if (a == "--verdict") {
       options.verdict = true;
     } else if (a == "--db" || a.starts_with("--db=")) {

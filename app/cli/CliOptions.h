@@ -27,6 +27,9 @@ struct CliOptions {
   // A worker of a batch: file names come on standard input (one JSON string a
   // line), a JSON report goes out for each.
   bool serve = false;
+  // --events: typed JSON lines on standard output (progress, report, notice,
+  // summary) for a program that reads them; nothing on standard error.
+  bool events = false;
   bool help = false;  // --help: the usage on standard output, nothing else
   std::vector<std::string> files;
 };

@@ -29,9 +29,9 @@ std::string judgedWith(const CliOptions& options) {
 }
 
 void runStoredBatch(const std::vector<std::string>& files, const CliOptions& options, int jobs, bool showProgress,
-                    const ReportSink& deliver, std::ostream& notices) {
+                    const ReportSink& deliver, const NoticeSink& notify) {
   ResultsStore::Opened opened = ResultsStore::open(*options.store);
-  if (!opened.notice.empty()) notices << "sonavue-cli: " << opened.notice << "\n";
+  if (!opened.notice.empty()) notify(NoticeKind::Store, opened.notice);
   if (!opened.store) {
     runBatch(files, options, jobs, showProgress, deliver);
     return;
@@ -70,7 +70,7 @@ void runStoredBatch(const std::vector<std::string>& files, const CliOptions& opt
     // A file is kept as it was when it was judged; one that changed meanwhile is judged again next time.
     if (!report.workerStopped && stamps[i] && stampOf(files[i]) == stamps[i] && !unwritable) {
       unwritable = !store.keep(storedPath(files[i]), *stamps[i], way, jsonLine(toJson(report)));
-      if (unwritable) notices << "sonavue-cli: the results store " << options.store->string() << " cannot be written\n";
+      if (unwritable) notify(NoticeKind::Store, "the results store " + options.store->string() + " cannot be written");
     }
     deliver(report);
     deliverStored();

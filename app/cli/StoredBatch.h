@@ -17,6 +17,6 @@ std::string judgedWith(const CliOptions& options);
 
 // `notices` gets what the user should know about the store (one set aside, one not used).
 void runStoredBatch(const std::vector<std::string>& files, const CliOptions& options, int jobs, bool showProgress,
-                    const ReportSink& deliver, std::ostream& notices);
+                    const ReportSink& deliver, const NoticeSink& notify);
 
 }  // namespace sonavue

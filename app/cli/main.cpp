@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <iostream>
 #include <map>
+#include <optional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -16,6 +17,7 @@
 #include "cli/CliOptions.h"
 #include "cli/StoredBatch.h"
 #include "pipeline/AudioFiles.h"
+#include "platform/ChildProcess.h"
 #include "report/ReportFormatter.h"
 
 namespace sonavue {
@@ -24,14 +26,15 @@ namespace {
 constexpr const char* kUsage =
     "usage: sonavue-cli [--format text|json|csv] [--json] [--verdict] [--fail-on CLASS] [-j N]\n"
     "                   [--bmp PATH] [--png PATH] [--threading 0|1] [--magdepth 0|1]\n"
-    "                   [--db[=PATH]] [--rescan] FILE...\n"
+    "                   [--db[=PATH]] [--rescan] [--events] FILE...\n"
     "  A FILE that is a folder stands for every supported audio file below it.\n"
     "  --verdict judges each file's lossy past (lossless, lossy, upsampled, inconclusive);\n"
     "  --fail-on CLASS exits with 3 when a file gets that verdict. -j N analyses N files at once\n"
     "  (default: one per core). --bmp and --png write the spectrogram; with several files PATH is\n"
     "  a folder. --db keeps each file's report in a results store (by default\n"
     "  ~/.cache/sonavue/results.db) and takes unchanged files' reports from it; --rescan judges\n"
-    "  every file again.\n"
+    "  every file again. --events writes one typed JSON line per event (progress, report, notice,\n"
+    "  summary) on standard output, for a program that reads them.\n"
     "  Exit status: 0 every file analysed, 1 a file failed, 2 usage, 3 the --fail-on verdict.\n";
 
 std::unique_ptr<ReportFormatter> formatterFor(ReportFormat format) {
@@ -55,7 +58,18 @@ std::string summary(std::size_t files, std::size_t failed, const std::map<Verdic
 }
 
 int run(const CliOptions& options) {
-  const std::vector<std::string> files = expandInputs(options.files);
+  std::optional<EventLines> events;
+  if (options.events) events.emplace(std::cout);
+  const NoticeSink notify = [&](NoticeKind kind, const std::string& text) {
+    if (events) {
+      events->notice(kind, text);
+    } else {
+      std::cerr << "sonavue-cli: " << text << "\n";
+    }
+  };
+  const ExpandedInputs inputs = expandInputs(options.files);
+  for (const std::string& folder : inputs.foldersWithoutAudio) notify(NoticeKind::NoAudio, "no audio files under " + folder);
+  const std::vector<std::string>& files = inputs.files;
   if (files.size() > 1) {
     for (const auto& folder : {options.bmp, options.png}) {
       if (folder) std::filesystem::create_directories(*folder);
@@ -68,27 +82,39 @@ int run(const CliOptions& options) {
   std::size_t failed = 0;
   bool failOn = false;
   std::map<VerdictClass, std::size_t> classes;
-  formatter->begin(std::cout);
+  if (events) {
+    events->progress(0, files.size());
+  } else {
+    formatter->begin(std::cout);
+  }
   // A batch shows its progress line whatever the format (reports go to standard output).
-  const bool showProgress = terminal && (options.format == ReportFormat::Text || files.size() > 1);
+  const bool showProgress = !events && terminal && (options.format == ReportFormat::Text || files.size() > 1);
   const ReportSink deliver = [&](const FileReport& report) {
     failed += report.ok ? 0 : 1;
     if (report.verdict) {
       ++classes[report.verdict->kind];
       failOn = failOn || report.verdict->kind == options.failOn;
     }
+    if (events) {
+      events->report(report);
+      return;
+    }
     formatter->write(std::cout, report);
     std::cout.flush();
   };
   if (options.store) {
-    runStoredBatch(files, options, jobs, showProgress, deliver, std::cerr);
+    runStoredBatch(files, options, jobs, showProgress, deliver, notify);
   } else {
     runBatch(files, options, jobs, showProgress, deliver);
   }
-  formatter->end(std::cout);
-  if (files.size() > 1) {
-    // Text reports end with it; machine formats keep their output to the files.
-    (options.format == ReportFormat::Text ? std::cout : std::cerr) << summary(files.size(), failed, classes) << "\n";
+  if (events) {
+    events->summary(summary(files.size(), failed, classes), files.size(), failed, classes);
+  } else {
+    formatter->end(std::cout);
+    if (files.size() > 1) {
+      // Text reports end with it; machine formats keep their output to the files.
+      (options.format == ReportFormat::Text ? std::cout : std::cerr) << summary(files.size(), failed, classes) << "\n";
+    }
   }
   if (files.empty() || failed > 0) return 1;
   return failOn ? 3 : 0;
@@ -109,6 +135,8 @@ int main(int argc, char* argv[]) {
     std::fputs(sonavue::kUsage, stdout);
     return 0;
   }
+  // A worker, or a tool read by a window, ends with the program that reads it.
+  if (options->serve || options->events) sonavue::endWithParent();
   try {
     if (options->serve) {
       sonavue::serveFiles(*options, std::cin, std::cout);

@@ -18,6 +18,8 @@ Failure describe(Problem problem, std::string_view detail) {
   const std::string d(detail);
   switch (problem) {
     case Problem::PathMissing: return failure(kOpen, kPathMissing);
+    case Problem::NotRegularFile:
+      return failure(kOpen, "Not a regular file#Sonavue reads audio files, not folders, pipes or devices");
     case Problem::WavHeaderIncomplete: return failure(kOpen, "WAV header not complete. Not a vaild WAV");
     case Problem::WavBadRiffType: return failure(kOpen, "Unsupported WAVE format (bad RIFF type)");
     case Problem::WavNotPcm:

@@ -11,6 +11,7 @@ namespace sonavue {
 enum class Problem {
   // opening and loading WAV files
   PathMissing,            // detail: nothing
+  NotRegularFile,         // a folder, pipe or device named as a file
   WavHeaderIncomplete,
   WavBadRiffType,
   WavNotPcm,

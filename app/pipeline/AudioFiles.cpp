@@ -28,18 +28,19 @@ std::vector<std::string> audioFilesIn(const std::string& folder) {
   return found;
 }
 
-std::vector<std::string> expandInputs(const std::vector<std::string>& inputs) {
-  std::vector<std::string> files;
+ExpandedInputs expandInputs(const std::vector<std::string>& inputs) {
+  ExpandedInputs expanded;
   for (const std::string& input : inputs) {
     std::error_code ec;
     if (!std::filesystem::is_directory(input, ec)) {
-      files.push_back(input);
+      expanded.files.push_back(input);
       continue;
     }
     const std::vector<std::string> found = audioFilesIn(input);
-    files.insert(files.end(), found.begin(), found.end());
+    if (found.empty()) expanded.foldersWithoutAudio.push_back(input);
+    expanded.files.insert(expanded.files.end(), found.begin(), found.end());
   }
-  return files;
+  return expanded;
 }
 
 }  // namespace sonavue

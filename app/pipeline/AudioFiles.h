@@ -9,7 +9,11 @@ namespace sonavue {
 // Every file with a supported extension below `folder`, in name order.
 std::vector<std::string> audioFilesIn(const std::string& folder);
 
+struct ExpandedInputs {
+  std::vector<std::string> files;
+  std::vector<std::string> foldersWithoutAudio;  // folders named that hold no audio file
+};
 // The files of `inputs`, each folder replaced by the audio files below it.
-std::vector<std::string> expandInputs(const std::vector<std::string>& inputs);
+ExpandedInputs expandInputs(const std::vector<std::string>& inputs);
 
 }  // namespace sonavue

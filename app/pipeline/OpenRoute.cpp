@@ -12,6 +12,7 @@
 #include "core/Progress.h"
 #include "metadata/MetadataReaders.h"
 #include "platform/AsciiText.h"
+#include "platform/ByteFile.h"
 #include "platform/SteadyClock.h"
 
 namespace sonavue {
@@ -89,6 +90,10 @@ OpenResult openFile(const std::string& path, const OpenOptions& options, Progres
   const AudioFormat* format = formatOf(extension);
   if (!format) {
     result.failure = describe(Problem::UnsupportedType, extension);
+    return result;
+  }
+  if (isOtherThanRegularFile(path)) {
+    result.failure = describe(Problem::NotRegularFile);
     return result;
   }
   result.format = format;

@@ -15,7 +15,8 @@ ByteFile::~ByteFile() { close(); }
 bool ByteFile::open(const std::filesystem::path& path) {
   close();
   error_.clear();
-  fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Without O_NONBLOCK a pipe put where a file was would wait for a writer forever.
+  fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd_ < 0) {
     error_ = std::error_code(errno, std::generic_category());
     return false;
@@ -26,6 +27,7 @@ bool ByteFile::open(const std::filesystem::path& path) {
     close();
     return false;
   }
+  ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) & ~O_NONBLOCK);
   length_ = static_cast<std::uint64_t>(st.st_size);
   position_ = 0;
   buffer_.resize(kBufferSize);
@@ -98,6 +100,12 @@ std::uint8_t ByteFile::byteAt(std::uint64_t offset) {
   std::uint8_t b = 0;
   readAt(offset, std::span(&b, 1));
   return b;
+}
+
+bool isOtherThanRegularFile(const std::filesystem::path& path) {
+  std::error_code ec;
+  const auto status = std::filesystem::status(path, ec);
+  return !ec && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status);
 }
 
 bool pathExists(const std::filesystem::path& path) {

@@ -75,5 +75,7 @@ std::optional<std::uint64_t> ByteFile::findPair(std::uint64_t from, std::uint64_
 
 // True when the path names something that exists and can be reached.
 bool pathExists(const std::filesystem::path& path);
+// True for a folder, pipe, socket or device: things that are there but are not a file to read.
+bool isOtherThanRegularFile(const std::filesystem::path& path);
 
 }  // namespace sonavue

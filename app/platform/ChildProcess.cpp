@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -116,6 +117,13 @@ void ChildProcess::reap(bool wait) {
     done = ::waitpid(pid_, &status_, wait ? 0 : WNOHANG);
   } while (done < 0 && errno == EINTR);
   reaped_ = done == pid_ || done < 0;
+}
+
+void endWithParent() {
+  const pid_t parent = ::getppid();
+  ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+  // The parent may have ended before the request was made.
+  if (::getppid() != parent) ::raise(SIGTERM);
 }
 
 }  // namespace sonavue

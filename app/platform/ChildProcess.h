@@ -46,4 +46,8 @@ class ChildProcess {
   std::string pending_;
 };
 
+// In a program started by another: it is ended (SIGTERM) when the one that
+// started it ends, so no worker runs on, orphaned.
+void endWithParent();
+
 }  // namespace sonavue

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "pipeline/OpenRoute.h"
+#include "platform/ByteNames.h"
 #include "present/FormatTexts.h"
 #include "present/ShownTexts.h"
 #include "present/VerdictTexts.h"
@@ -206,6 +207,8 @@ nlohmann::json toJson(const FileReport& r) {
   nlohmann::json j;
   j["schema"] = kJsonSchema;
   j["file"] = r.file;
+  // The text form shows U+FFFD where the name is not UTF-8; the bytes give it back.
+  if (!isValidUtf8(r.file)) j["file_bytes"] = toBase64(r.file);
   j["ok"] = r.ok;
   j["analysed"] = r.analysed;
   j["error"] = r.error ? nlohmann::json{{"title", r.error->title}, {"message", r.error->message}}
@@ -245,6 +248,9 @@ std::optional<FileReport> fromJson(const nlohmann::json& j) {
   if (!j.is_object() || j.value("schema", 0) != kJsonSchema) return std::nullopt;
   FileReport r;
   r.file = j.value("file", "");
+  if (const auto bytes = fromBase64(j.value("file_bytes", ""))) {
+    if (!bytes->empty()) r.file = *bytes;
+  }
   r.ok = j.value("ok", false);
   r.analysed = j.value("analysed", false);
   if (j.contains("error") && j["error"].is_object()) {

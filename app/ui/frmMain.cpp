@@ -140,12 +140,12 @@ void frmMain::openFolder(const QString& folder) {
   if (!collection_) {
     const QString tool = QString::fromStdString((programLayout().programFolder / "sonavue-cli").string());
     collection_ = new CollectionWindow(tool, QString::fromStdString(settings_.collectionview), this);
-    connect(collection_, &CollectionWindow::openFileRequested, this, [this](const QString& file) {
+    connect(collection_, &CollectionWindow::openFileRequested, this, [this](const std::string& file) {
       if (closing_) return;
       if (isMinimized()) showNormal();
       raise();
       activateWindow();
-      openFiles({file});
+      openFileNames({file});
     });
     connect(collection_, &CollectionWindow::folderScanned, this, [this](const QString& scanned) {
       if (scanned.toStdString() != settings_.collectionfolder) {
@@ -276,25 +276,39 @@ void frmMain::storeSettings(const std::function<void(Settings&)>& change) {
 }
 
 void frmMain::openFiles(const QStringList& paths) {
-  if (paths.isEmpty()) return;
+  std::vector<std::string> names;
+  for (const QString& path : paths) names.push_back(path.toStdString());
+  openFileNames(names);
+}
+
+void frmMain::openFileNames(const std::vector<std::string>& names) {
+  if (names.empty()) return;
+  waiting_.insert(waiting_.end(), names.begin() + (opening_ ? 0 : 1), names.end());
   if (opening_) {
-    waiting_ += paths;
     showWaiting();
     return;
   }
-  waiting_ += paths.mid(1);
-  runOpen(paths.first().toStdString());
+  runOpen(names.front());
+}
+
+QStringList frmMain::waitingFiles() const {
+  QStringList files;
+  for (const std::string& name : waiting_) files << QString::fromStdString(name);
+  return files;
 }
 
 void frmMain::mnuNext_Click() {
-  if (opening_ || waiting_.isEmpty()) return;
-  runOpen(waiting_.takeFirst().toStdString());
+  if (opening_ || waiting_.empty()) return;
+  std::string next = std::move(waiting_.front());
+  waiting_.erase(waiting_.begin());
+  runOpen(std::move(next));
 }
 
 void frmMain::showWaiting() {
-  mnuNext_->setText(waiting_.isEmpty() ? QString("Next File") : QString("Next File (%1 waiting)").arg(waiting_.size()));
-  mnuNext_->setEnabled(!waiting_.isEmpty() && !opening_ && mnuOpen_->isEnabled());
-  if (!waiting_.isEmpty()) mnuNext_->setToolTip(waiting_.first());
+  mnuNext_->setText(waiting_.empty() ? QString("Next File")
+                                     : QString("Next File (%1 waiting)").arg(static_cast<qsizetype>(waiting_.size())));
+  mnuNext_->setEnabled(!waiting_.empty() && !opening_ && mnuOpen_->isEnabled());
+  if (!waiting_.empty()) mnuNext_->setToolTip(QString::fromStdString(waiting_.front()));
 }
 
 void frmMain::fillRecentMenu() {

@@ -112,12 +112,14 @@ class frmMain : public QMainWindow {
   // Files dropped, handed over by another launch or named on the command line:
   // the first opens now (or after the open under way), the rest wait for File > Next File.
   void openFiles(const QStringList& paths);
+  // The same for names kept as the file system's bytes (which need not be UTF-8).
+  void openFileNames(const std::vector<std::string>& names);
   // What a launch asks for: its files and folders (a folder stands for the
   // audio files below it), or, with none, this window to the front.
   void openRequest(const QStringList& paths);
   // Files and folders dropped or asked for: the files open here, each folder in the collection window.
   void openPaths(const QStringList& paths);
-  QStringList waitingFiles() const { return waiting_; }
+  QStringList waitingFiles() const;
   // A folder in the collection window (opened when it is not), which judges its files.
   void openFolder(const QString& folder);
   class CollectionWindow* collection() const;
@@ -210,7 +212,7 @@ class frmMain : public QMainWindow {
   VerdictMarks* verdictMarks_ = nullptr;
   bool analysed_ = false;  // the picture shows a finished analysis
   bool closing_ = false;
-  QStringList waiting_;
+  std::vector<std::string> waiting_;  // as bytes: a name need not be UTF-8
   class CursorReadout* readout_ = nullptr;
   QMenu* recentMenu_ = nullptr;
 

@@ -15,6 +15,7 @@
 #include "analysis/BmpWriter.h"
 #include "export/PictureFile.h"
 #include "cli/CliOptions.h"
+#include "platform/ByteNames.h"
 #include "support/TempDir.h"
 #include "support/Tools.h"
 #include "support/WavBuilder.h"
@@ -379,6 +380,41 @@ TEST_F(SonavueCli, AFileThatGivesNoAudioIsAFailure) {
   const auto report = nlohmann::json::parse(r.lines[0]);
   EXPECT_EQ(report["error"]["title"], "Failed to load file");
   EXPECT_EQ(report["error"]["message"], "The file holds no audio that the decoder could read#It may be empty, cut short or damaged");
+}
+
+TEST_F(SonavueCli, AnyNameAPipeAndAnEmptyFolderGetAnAnswerNotAWait) {
+  const std::string latin1 = "caf\xe9.wav";  // an old rip's name: not UTF-8
+  makeWav(dir / "in" / latin1, "1 sine 440");
+  makeWav(dir / "in" / "other.wav", "1 sine 880");
+  ASSERT_EQ(run("mkfifo " + quote(dir / "in" / "pipe.wav")), 0);
+  std::filesystem::create_directories(dir / "empty");
+
+  // Through the workers: the name's bytes arrive exactly and come back beside the text.
+  const CliRun workers = runCli("--json -j 2 -- " + quote(dir / "in" / latin1) + " " + quote(dir / "in" / "other.wav"));
+  EXPECT_EQ(workers.status, 0);
+  ASSERT_EQ(workers.lines.size(), 2u);
+  const auto named = nlohmann::json::parse(workers.lines[0]);
+  EXPECT_TRUE(named["ok"]);
+  EXPECT_EQ(fromBase64(named["file_bytes"].get<std::string>()), (dir / "in" / latin1).string());
+  EXPECT_TRUE(named["file"].get<std::string>().ends_with("caf\xef\xbf\xbd.wav"));
+
+  // A pipe named as a file is refused at once; a folder walk passes it by.
+  const CliRun pipe = capture("timeout 20 " + std::string(SONAVUE_CLI) + " --json " + quote(dir / "in" / "pipe.wav"));
+  EXPECT_EQ(pipe.status, 1);
+  ASSERT_EQ(pipe.lines.size(), 1u);
+  EXPECT_EQ(nlohmann::json::parse(pipe.lines[0])["error"]["message"],
+            "Not a regular file#Sonavue reads audio files, not folders, pipes or devices");
+
+  // Typed lines for a reading program: the empty folder is a notice, the walk's count comes first.
+  const CliRun events = runCli("--events --verdict -- " + quote(dir / "empty") + " " + quote(dir / "in"));
+  EXPECT_EQ(events.status, 0);
+  std::vector<std::string> types;
+  for (const std::string& line : events.lines) types.push_back(nlohmann::json::parse(line)["type"]);
+  EXPECT_EQ(types, (std::vector<std::string>{"notice", "progress", "report", "report", "summary"}));
+  const auto notice = nlohmann::json::parse(events.lines.at(0));
+  EXPECT_EQ(notice["kind"], "no-audio");
+  EXPECT_EQ(nlohmann::json::parse(events.lines.at(1))["total"], 2);
+  EXPECT_EQ(runCli(quote(dir / "empty")).status, 1);
 }
 
 TEST_F(SonavueCli, UsageErrorsExitWithTwo) {

@@ -144,6 +144,12 @@ class CollectionWindowTest : public test::WindowFixture {
     collection->scan(folder);
     QTRY_VERIFY_WITH_TIMEOUT(!collection->scanning() && collection->model().rowCount() == 4, 60000);
 
+    // A file deleted meanwhile leaves the table (and so the export) on the next whole scan.
+    QVERIFY(QFile::remove(QString::fromStdString((*dir_ / "music" / "tone.wav").string())));
+    collection->scan(folder);
+    QTRY_VERIFY_WITH_TIMEOUT(!collection->scanning(), 60000);
+    QCOMPARE(collection->model().rowCount(), 3);
+
     // Closed: the folder and the sorting are remembered, and a new window sorts as this one did.
     collection->close();
     QCOMPARE(QString::fromStdString(stored().collectionfolder), folder);

@@ -126,6 +126,18 @@ void CollectionModel::upsert(FileReport report) {
   endInsertRows();
 }
 
+void CollectionModel::keepOnly(const std::unordered_set<std::string>& files) {
+  // From the end, so that the rows still to be looked at keep their numbers.
+  for (int row = rowCount() - 1; row >= 0; --row) {
+    if (files.contains(rows_[static_cast<std::size_t>(row)].file)) continue;
+    beginRemoveRows({}, row, row);
+    rows_.erase(rows_.begin() + row);
+    endRemoveRows();
+  }
+  rowOf_.clear();
+  for (std::size_t row = 0; row < rows_.size(); ++row) rowOf_.emplace(rows_[row].file, static_cast<int>(row));
+}
+
 void CollectionModel::clear() {
   beginResetModel();
   rows_.clear();

@@ -5,6 +5,7 @@
 
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "pipeline/FileReport.h"
@@ -30,6 +31,8 @@ class CollectionModel final : public QAbstractTableModel {
   // A file's report: a new row, or the row of that file brought up to date.
   void upsert(FileReport report);
   void clear();
+  // Drops the rows of every file not in `files`.
+  void keepOnly(const std::unordered_set<std::string>& files);
   const FileReport& report(int row) const { return rows_[static_cast<std::size_t>(row)]; }
 
  private:

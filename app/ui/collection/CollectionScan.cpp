@@ -8,14 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "pipeline/AudioFiles.h"
 #include "report/JsonReport.h"
 
 namespace sonavue {
 
 CollectionScan::CollectionScan(QString tool, QObject* parent) : QObject(parent), tool_(std::move(tool)) {
   connect(&process_, &QProcess::readyReadStandardOutput, this, &CollectionScan::readReports);
-  connect(&process_, &QProcess::readyReadStandardError, this, [this] { errors_ += process_.readAllStandardError(); });
   connect(&process_, &QProcess::finished, this, &CollectionScan::ended);
   connect(&process_, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
     if (error != QProcess::FailedToStart) return;
@@ -41,24 +39,16 @@ void CollectionScan::start(const QStringList& folders) {
     process_.kill();
     process_.waitForFinished(2000);
   }
-  std::vector<std::string> inputs;
-  QStringList arguments{"--db", "--verdict", "--json", "--"};
-  for (const QString& folder : folders) {
-    const QString absolute = QFileInfo(folder).absoluteFilePath();
-    inputs.push_back(absolute.toStdString());
-    arguments << absolute;
-  }
-  total_ = static_cast<int>(expandInputs(inputs).size());
+  // The tool walks the folders itself (off this window's thread) and says how many files it found.
+  QStringList arguments{"--db", "--verdict", "--events", "--"};
+  for (const QString& folder : folders) arguments << QFileInfo(folder).absoluteFilePath();
+  folders_ = folders;
+  total_ = 0;
   done_ = 0;
-  errors_.clear();
+  summary_.clear();
+  notices_.clear();
+  withoutAudio_ = false;
   stopping_ = false;
-  if (total_ == 0) {
-    // Nothing to judge: said at once, without running the tool.
-    QTimer::singleShot(0, this, [this, folders] {
-      emit finished(QString("No audio files in %1").arg(QDir::toNativeSeparators(folders.join(", "))), {}, false);
-    });
-    return;
-  }
   process_.start(tool_, arguments);
 }
 
@@ -75,30 +65,37 @@ void CollectionScan::stop() {
 void CollectionScan::readReports() {
   while (process_.canReadLine()) {
     const QByteArray line = process_.readLine();
-    const auto json = nlohmann::json::parse(line.constBegin(), line.constEnd(), nullptr, false);
-    if (json.is_discarded()) continue;
-    if (const auto report = fromJson(json)) {
-      ++done_;
-      emit reportArrived(*report);
+    const auto event = nlohmann::json::parse(line.constBegin(), line.constEnd(), nullptr, false);
+    if (!event.is_object()) continue;
+    const std::string type = event.value("type", "");
+    if (type == "report") {
+      if (const auto report = fromJson(event.value("report", nlohmann::json()))) {
+        ++done_;
+        emit reportArrived(*report);
+      }
+    } else if (type == "progress") {
+      total_ = event.value("total", 0);
+      emit filesCounted();
+    } else if (type == "notice") {
+      if (event.value("kind", "") == "no-audio") {
+        withoutAudio_ = true;
+      } else {
+        notices_ << QString::fromStdString(event.value("text", ""));
+      }
+    } else if (type == "summary") {
+      summary_ = QString::fromStdString(event.value("text", ""));
     }
   }
 }
 
 void CollectionScan::ended() {
   readReports();
-  // The tool's notices start with its name; its summary is the line without.
-  QString summary;
-  QStringList notices;
-  for (const QString& line : QString::fromUtf8(errors_).split('\n', Qt::SkipEmptyParts)) {
-    if (line.startsWith("sonavue-cli: ")) {
-      notices << line.mid(13).trimmed();
-    } else {
-      summary = line.trimmed();
-    }
-  }
+  QString summary = summary_;
+  if (withoutAudio_ && total_ == 0) summary = QString("No audio files in %1").arg(QDir::toNativeSeparators(folders_.join(", ")));
+  if (summary.isEmpty() && !errors_.isEmpty()) summary = QString::fromUtf8(errors_).trimmed();
   const bool stopped = stopping_;
   stopping_ = false;
-  emit finished(summary, notices, stopped);
+  emit finished(summary, notices_, stopped);
 }
 
 }  // namespace sonavue

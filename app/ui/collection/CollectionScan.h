@@ -26,9 +26,13 @@ class CollectionScan final : public QObject {
   bool running() const { return process_.state() != QProcess::NotRunning; }
   int total() const { return total_; }
   int done() const { return done_; }
+  // The tool went through every file and gave its summary.
+  bool complete() const { return !summary_.isEmpty(); }
 
  signals:
   void reportArrived(const sonavue::FileReport& report);
+  // The tool has found the files it will judge: total() is known.
+  void filesCounted();
   // The scan ended: `summary` is the tool's count of verdicts (or why it
   // could not run), `notices` what it said about the results store;
   // `stopped` when stop() ended it.
@@ -40,7 +44,11 @@ class CollectionScan final : public QObject {
 
   QString tool_;
   QProcess process_;
-  QByteArray errors_;
+  QStringList folders_;
+  QByteArray errors_;  // why the tool could not run
+  QString summary_;
+  QStringList notices_;
+  bool withoutAudio_ = false;
   int total_ = 0;
   int done_ = 0;
   bool stopping_ = false;

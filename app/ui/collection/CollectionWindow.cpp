@@ -63,9 +63,11 @@ CollectionWindow::CollectionWindow(QString tool, const QString& view, QWidget* p
   table_->setSortingEnabled(true);
 
   connect(scan_, &CollectionScan::reportArrived, this, [this](const FileReport& report) {
+    judgedNow_.insert(report.file);
     model_->upsert(report);
     showProgress();
   });
+  connect(scan_, &CollectionScan::filesCounted, this, &CollectionWindow::showProgress);
   connect(scan_, &CollectionScan::finished, this, &CollectionWindow::scanEnded);
   showProgress();
 }
@@ -190,6 +192,7 @@ void CollectionWindow::scan(const QString& folder) {
   if (path != folder_) model_->clear();
   folder_ = path;
   outcome_.clear();
+  judgedNow_.clear();
   setWindowTitle("Sonavue Collection - " + QDir::toNativeSeparators(folder_));
   emit folderScanned(folder_);
   scan_->start({folder_});
@@ -211,7 +214,7 @@ void CollectionWindow::scanAgainOrStop() {
 
 void CollectionWindow::openRow(const QModelIndex& index) {
   if (!index.isValid()) return;
-  emit openFileRequested(QString::fromStdString(model_->report(filter_->mapToSource(index).row()).file));
+  emit openFileRequested(model_->report(filter_->mapToSource(index).row()).file);
 }
 
 void CollectionWindow::showProgress() {
@@ -233,6 +236,8 @@ void CollectionWindow::showProgress() {
 }
 
 void CollectionWindow::scanEnded(const QString& summary, const QStringList& notices, bool stopped) {
+  // A whole scan has seen every file there is: rows of files gone since drop out.
+  if (!stopped && scan_->complete()) model_->keepOnly(judgedNow_);
   if (stopped) {
     outcome_ = QString("Stopped after %1 of %2 files; Scan Again goes on from there")
                    .arg(scan_->done())

@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include <string>
+#include <unordered_set>
 
 class QComboBox;
 class QLabel;
@@ -43,7 +44,7 @@ class CollectionWindow final : public QWidget {
   QTableView& table() { return *table_; }
 
  signals:
-  void openFileRequested(const QString& path);
+  void openFileRequested(const std::string& path);  // the name's bytes, as the file system has them
   // A folder scanned, for the settings to remember.
   void folderScanned(const QString& folder);
   void closing();
@@ -66,6 +67,7 @@ class CollectionWindow final : public QWidget {
   CollectionScan* scan_;
   QString folder_;
   QString outcome_;  // how the last scan ended
+  std::unordered_set<std::string> judgedNow_;  // the files the scan under way has reported
 
   QPushButton* openButton_ = nullptr;
   QPushButton* scanButton_ = nullptr;
