@@ -70,6 +70,7 @@ MaybeFailure readwavheader(ByteFile& file, WavHeader& header) {
   bool haveFmt = false;
   FmtChunk fmt;
   bool haveData = false;
+  bool sizeLeftOpen = false;
   std::uint64_t dataSize = 0;
   while (true) {
     const std::uint64_t at = file.position();
@@ -87,7 +88,8 @@ MaybeFailure readwavheader(ByteFile& file, WavHeader& header) {
     } else if (fourcc(chunk.data()) == "data") {
       header.dataposition = at;
       haveData = true;
-      dataSize = size == kUnknownSize ? length : size;
+      sizeLeftOpen = size == kUnknownSize;
+      dataSize = sizeLeftOpen ? length : size;
       break;
     }
     // Chunks of odd size are followed by a pad byte.
@@ -110,7 +112,10 @@ MaybeFailure readwavheader(ByteFile& file, WavHeader& header) {
   if (fmt.bits != 16 && fmt.bits != 24) return describe(Problem::UnsupportedBits, std::to_string(fmt.bits));
   // Whole frames that the file really holds: a size that claims more loads what is there.
   const std::uint64_t available = std::min<std::uint64_t>(dataSize, length - file.position());
-  header.frames = static_cast<std::int64_t>(available / (fmt.channels * (fmt.bits / 8u)));
+  const std::uint64_t frameBytes = fmt.channels * (fmt.bits / 8u);
+  header.frames = static_cast<std::int64_t>(available / frameBytes);
+  header.partialFrame = available % frameBytes != 0;
+  header.statedFrames = sizeLeftOpen ? 0 : static_cast<std::int64_t>(dataSize / frameBytes);
   return std::nullopt;
 }
 

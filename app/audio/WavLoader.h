@@ -15,7 +15,9 @@ class Progress;
 struct WavHeader {
   std::int16_t channels = 0;
   std::int16_t bitspersample = 0;
-  std::int64_t frames = 0;
+  std::int64_t frames = 0;        // whole frames the file holds
+  std::int64_t statedFrames = 0;  // what the data chunk's size promises (0: a size left open)
+  bool partialFrame = false;      // the data ends inside a frame
   std::int32_t samplerate = 0;
   std::uint64_t dataposition = 0;  // offset of the "data" chunk header
 };

@@ -21,6 +21,7 @@
 #include "core/Messages.h"
 #include "core/ProgramLayout.h"
 #include "export/PictureFile.h"
+#include "integrity/IntegrityCheck.h"
 #include "pipeline/OpenRoute.h"
 #include "platform/ByteNames.h"
 #include "platform/ChildProcess.h"
@@ -79,6 +80,8 @@ class Analyser {
     const OpenResult result = openFile(file, open_, progress_);
     progress_.erase();
     FileReport report = makeReport(result, open_.analysis.magdepth);
+    // A file the open refused (a format or width not supported) is not damaged: its failure says why.
+    if (options_.verify && result.format && report.analysed) report.integrity = checkIntegrity(file, *result.format);
     if (!report.ok) return report;
     for (const auto& [format, path] :
          {std::pair{PictureFormat::Bmp, options_.bmp}, std::pair{PictureFormat::Png, options_.png}}) {
@@ -126,6 +129,7 @@ FileReport workerFailure(const std::string& file, const std::string& why) {
 std::vector<std::string> workerArguments(const CliOptions& options) {
   std::vector<std::string> argv = {programPath().string(), "--serve"};
   if (options.verdict) argv.push_back("--verdict");
+  if (options.verify) argv.push_back("--verify");
   if (options.threading) argv.insert(argv.end(), {"--threading", std::to_string(*options.threading)});
   if (options.magdepth) argv.insert(argv.end(), {"--magdepth", std::to_string(*options.magdepth)});
   if (options.bmp) argv.insert(argv.end(), {"--bmp", options.bmp->string()});

@@ -47,6 +47,8 @@ std::optional<CliOptions> parseCliOptions(const std::vector<std::string>& args, 
       options.events = true;
     } else if (a == "--verdict") {
       options.verdict = true;
+    } else if (a == "--verify") {
+      options.verify = true;
     } else if (a == "--db" || a.starts_with("--db=")) {
       options.store = a == "--db" ? resultsStorePath() : std::filesystem::path(a.substr(5));
       if (options.store->empty()) return error = "--db= needs a path", std::nullopt;

@@ -34,11 +34,12 @@ void EventLines::notice(NoticeKind kind, const std::string& text) {
   writeLine(out_, {{"type", "notice"}, {"kind", noticeKindName(kind)}, {"text", text}});
 }
 
-void EventLines::summary(const std::string& text, std::size_t files, std::size_t failed,
+void EventLines::summary(const std::string& text, std::size_t files, std::size_t failed, std::size_t damaged,
                          const std::map<VerdictClass, std::size_t>& classes) {
   nlohmann::json counts = nlohmann::json::object();
   for (const auto& [kind, n] : classes) counts[verdictName(kind)] = n;
-  writeLine(out_, {{"type", "summary"}, {"text", text}, {"files", files}, {"failed", failed}, {"verdicts", counts}});
+  writeLine(out_, {{"type", "summary"}, {"text", text}, {"files", files}, {"failed", failed}, {"damaged", damaged},
+                   {"verdicts", counts}});
 }
 
 }  // namespace sonavue

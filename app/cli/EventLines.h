@@ -23,7 +23,7 @@ class EventLines {
   void progress(std::size_t done, std::size_t total);
   void report(const FileReport& report);
   void notice(NoticeKind kind, const std::string& text);
-  void summary(const std::string& text, std::size_t files, std::size_t failed,
+  void summary(const std::string& text, std::size_t files, std::size_t failed, std::size_t damaged,
                const std::map<VerdictClass, std::size_t>& classes);
 
  private:

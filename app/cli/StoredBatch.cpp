@@ -25,7 +25,7 @@ std::string judgedWith(const CliOptions& options) {
   const Settings settings = SettingsFile::user().load();
   return std::string("sonavue ") + SONAVUE_VERSION + "; verdict rules " + std::to_string(kVerdictRules) +
          "; verdict " + (options.verdict ? "1" : "0") + "; magdepth " +
-         std::to_string(options.magdepth.value_or(settings.magdepth));
+         std::to_string(options.magdepth.value_or(settings.magdepth)) + (options.verify ? "; verify 1" : "");
 }
 
 void runStoredBatch(const std::vector<std::string>& files, const CliOptions& options, int jobs, bool showProgress,
@@ -38,6 +38,13 @@ void runStoredBatch(const std::vector<std::string>& files, const CliOptions& opt
   }
   ResultsStore& store = *opened.store;
   const std::string way = judgedWith(options);
+  // A report that had the full check answers a run without it as well.
+  std::vector<std::string> answering{way};
+  if (!options.verify) {
+    CliOptions verified = options;
+    verified.verify = true;
+    answering.insert(answering.begin(), judgedWith(verified));
+  }
   // Pictures are drawn from the analysis, which a stored report does not keep.
   const bool lookUp = !options.rescan && !options.bmp && !options.png;
 
@@ -46,16 +53,16 @@ void runStoredBatch(const std::vector<std::string>& files, const CliOptions& opt
   std::vector<std::optional<FileStamp>> stamps(files.size());
   for (std::size_t i = 0; i < files.size(); ++i) {
     stamps[i] = stampOf(files[i]);
-    if (lookUp && stamps[i]) {
-      if (const auto kept = store.find(storedPath(files[i]), *stamps[i], way)) {
+    for (const std::string& judged : answering) {
+      if (!lookUp || !stamps[i] || stored[i]) break;
+      if (const auto kept = store.find(storedPath(files[i]), *stamps[i], judged)) {
         if (auto report = fromJson(nlohmann::json::parse(*kept, nullptr, false))) {
           report->file = files[i];  // as given this time
           stored[i] = std::move(*report);
-          continue;
         }
       }
     }
-    pending.push_back(files[i]);
+    if (!stored[i]) pending.push_back(files[i]);
   }
 
   // In the order of the files: the stored ones between those judged now.

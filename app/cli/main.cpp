@@ -24,11 +24,13 @@ namespace sonavue {
 namespace {
 
 constexpr const char* kUsage =
-    "usage: sonavue-cli [--format text|json|csv] [--json] [--verdict] [--fail-on CLASS] [-j N]\n"
+    "usage: sonavue-cli [--format text|json|csv] [--json] [--verdict] [--verify] [--fail-on CLASS] [-j N]\n"
     "                   [--bmp PATH] [--png PATH] [--threading 0|1] [--magdepth 0|1]\n"
     "                   [--db[=PATH]] [--rescan] [--events] FILE...\n"
     "  A FILE that is a folder stands for every supported audio file below it.\n"
     "  --verdict judges each file's lossy past (lossless, lossy, upsampled, inconclusive);\n"
+    "  --verify decodes every frame again with the format's reference decoder and reports damage\n"
+    "  (a checksum that differs, decode errors, audio shorter or longer than the header says).\n"
     "  --fail-on CLASS exits with 3 when a file gets that verdict. -j N analyses N files at once\n"
     "  (default: one per core). --bmp and --png write the spectrogram; with several files PATH is\n"
     "  a folder. --db keeps each file's report in a results store (by default\n"
@@ -37,21 +39,23 @@ constexpr const char* kUsage =
     "  summary) on standard output, for a program that reads them.\n"
     "  Exit status: 0 every file analysed, 1 a file failed, 2 usage, 3 the --fail-on verdict.\n";
 
-std::unique_ptr<ReportFormatter> formatterFor(ReportFormat format) {
+std::unique_ptr<ReportFormatter> formatterFor(ReportFormat format, bool verify) {
   switch (format) {
     case ReportFormat::Json: return std::make_unique<JsonReportFormatter>();
-    case ReportFormat::Csv: return std::make_unique<CsvReportFormatter>();
+    case ReportFormat::Csv: return std::make_unique<CsvReportFormatter>(verify);
     case ReportFormat::Text: break;
   }
   return std::make_unique<TextReportFormatter>();
 }
 
-// "100 files: 60 lossless, 30 lossy, 2 failed" (without verdicts: "98 analysed, 2 failed").
-std::string summary(std::size_t files, std::size_t failed, const std::map<VerdictClass, std::size_t>& classes) {
+// "100 files: 60 lossless, 30 lossy, 2 failed" (without verdicts: "98 analysed, 2 failed"; with --verify, "1 damaged").
+std::string summary(std::size_t files, std::size_t failed, std::size_t damaged,
+                    const std::map<VerdictClass, std::size_t>& classes) {
   std::vector<std::string> parts;
   if (classes.empty() && files > failed) parts.push_back(std::to_string(files - failed) + " analysed");
   for (const auto& [kind, n] : classes) parts.push_back(std::to_string(n) + " " + verdictName(kind));
   if (failed > 0) parts.push_back(std::to_string(failed) + " failed");
+  if (damaged > 0) parts.push_back(std::to_string(damaged) + " damaged");
   std::string text = std::to_string(files) + " files:";
   for (std::size_t i = 0; i < parts.size(); ++i) text += (i == 0 ? " " : ", ") + parts[i];
   return text;
@@ -76,10 +80,11 @@ int run(const CliOptions& options) {
     }
   }
   const int jobs = options.jobs > 0 ? options.jobs : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-  const std::unique_ptr<ReportFormatter> formatter = formatterFor(options.format);
+  const std::unique_ptr<ReportFormatter> formatter = formatterFor(options.format, options.verify);
   const bool terminal = ::isatty(STDERR_FILENO) != 0;
 
   std::size_t failed = 0;
+  std::size_t damaged = 0;
   bool failOn = false;
   std::map<VerdictClass, std::size_t> classes;
   if (events) {
@@ -91,6 +96,7 @@ int run(const CliOptions& options) {
   const bool showProgress = !events && terminal && (options.format == ReportFormat::Text || files.size() > 1);
   const ReportSink deliver = [&](const FileReport& report) {
     failed += report.ok ? 0 : 1;
+    damaged += report.integrity && !report.integrity->ok() ? 1 : 0;
     if (report.verdict) {
       ++classes[report.verdict->kind];
       failOn = failOn || report.verdict->kind == options.failOn;
@@ -108,12 +114,12 @@ int run(const CliOptions& options) {
     runBatch(files, options, jobs, showProgress, deliver);
   }
   if (events) {
-    events->summary(summary(files.size(), failed, classes), files.size(), failed, classes);
+    events->summary(summary(files.size(), failed, damaged, classes), files.size(), failed, damaged, classes);
   } else {
     formatter->end(std::cout);
     if (files.size() > 1) {
       // Text reports end with it; machine formats keep their output to the files.
-      (options.format == ReportFormat::Text ? std::cout : std::cerr) << summary(files.size(), failed, classes) << "\n";
+      (options.format == ReportFormat::Text ? std::cout : std::cerr) << summary(files.size(), failed, damaged, classes) << "\n";
     }
   }
   if (files.empty() || failed > 0) return 1;

@@ -11,6 +11,7 @@
 #include "core/DecodedAudio.h"
 #include "core/Failure.h"
 #include "core/FileInfo.h"
+#include "core/Integrity.h"
 #include "core/Formats.h"
 #include "core/Verdict.h"
 #include "pipeline/OpenRoute.h"
@@ -29,6 +30,7 @@ struct FileReport {
   std::optional<Analysis> analysis;  // without its levels: the report needs none
   std::int16_t magdepth = 0;         // the graph's depth it was analysed with
   std::optional<Verdict> verdict;    // with --verdict
+  std::optional<Integrity> integrity;  // with --verify
   // No worker finished the file (it crashed or ran out of time): the report
   // says so, but a later run tries the file again.
   bool workerStopped = false;

@@ -3,6 +3,7 @@
 #include <system_error>
 
 #include "present/FormatTexts.h"
+#include "present/IntegrityTexts.h"
 #include "present/VerdictTexts.h"
 #include "report/ReportFormatter.h"
 
@@ -32,7 +33,8 @@ std::string number(double value, int decimals) {
 
 void CsvReportFormatter::begin(std::ostream& out) {
   out << "file,ok,error,verdict,confidence,cutoff_hz,source,drop_db,width_hz,samplerate,channels,bits,"
-         "duration_s,encoder\n";
+         "duration_s,encoder"
+      << (withIntegrity_ ? ",integrity\n" : "\n");
 }
 
 void CsvReportFormatter::write(std::ostream& out, const FileReport& r) {
@@ -47,7 +49,9 @@ void CsvReportFormatter::write(std::ostream& out, const FileReport& r) {
     out << ",,,,,,";
   }
   out << r.audio.samplerate << ',' << r.audio.channels << ',' << r.audio.bitspersample << ','
-      << number(durationSeconds(r), 2) << ',' << field(encoder) << '\n';
+      << number(durationSeconds(r), 2) << ',' << field(encoder);
+  if (withIntegrity_) out << ',' << field(r.integrity ? integrityText(*r.integrity) : "");
+  out << '\n';
 }
 
 }  // namespace sonavue

@@ -9,6 +9,7 @@
 #include "pipeline/OpenRoute.h"
 #include "platform/ByteNames.h"
 #include "present/FormatTexts.h"
+#include "present/IntegrityTexts.h"
 #include "present/ShownTexts.h"
 #include "present/VerdictTexts.h"
 
@@ -112,6 +113,46 @@ VerdictSource sourceFrom(const nlohmann::json& j) {
   s.cutoffHz = j.value("cutoffhz", 0.0);
   s.fromLossy = j.value("from_lossy", false);
   return s;
+}
+
+nlohmann::json integrityJson(const Integrity& integrity) {
+  nlohmann::json findings = nlohmann::json::array();
+  for (const IntegrityFinding& f : integrity.findings) {
+    findings.push_back({{"kind", findingKindName(f.kind)},
+                        {"count", f.count},
+                        {"at_frame", f.atFrame},
+                        {"decoded_frames", f.decodedFrames},
+                        {"stated_frames", f.statedFrames}});
+  }
+  return {{"ok", integrity.ok()},
+          {"checksum", checksumName(integrity.checksum)},
+          {"samplerate", integrity.samplerate},
+          {"findings", findings},
+          {"text", integrityText(integrity)}};
+}
+
+Integrity integrityFrom(const nlohmann::json& j) {
+  using Kind = IntegrityFinding::Kind;
+  Integrity integrity;
+  const std::string checksum = j.value("checksum", "");
+  for (const auto kind : {Integrity::Checksum::None, Integrity::Checksum::Matches, Integrity::Checksum::Differs}) {
+    if (checksum == checksumName(kind)) integrity.checksum = kind;
+  }
+  integrity.samplerate = j.value("samplerate", 0);
+  for (const auto& f : j.value("findings", nlohmann::json::array())) {
+    IntegrityFinding finding;
+    const std::string name = f.value("kind", "");
+    for (const auto kind : {Kind::Unreadable, Kind::ChecksumDiffers, Kind::DecodeErrors, Kind::ShorterThanStated,
+                            Kind::LongerThanStated, Kind::PartialLastFrame}) {
+      if (name == findingKindName(kind)) finding.kind = kind;
+    }
+    finding.count = f.value("count", std::int64_t{0});
+    finding.atFrame = f.value("at_frame", std::int64_t{-1});
+    finding.decodedFrames = f.value("decoded_frames", std::int64_t{0});
+    finding.statedFrames = f.value("stated_frames", std::int64_t{0});
+    integrity.findings.push_back(finding);
+  }
+  return integrity;
 }
 
 nlohmann::json verdictJson(const Verdict& v) {
@@ -241,6 +282,7 @@ nlohmann::json toJson(const FileReport& r) {
   j["magdepth"] = r.magdepth;
   j["metadata"] = metadataJson(r);
   if (r.verdict) j["verdict"] = verdictJson(*r.verdict);
+  if (r.integrity) j["integrity"] = integrityJson(*r.integrity);
   return j;
 }
 
@@ -279,6 +321,7 @@ std::optional<FileReport> fromJson(const nlohmann::json& j) {
   r.audio.filelength = m.value("filelength", std::int64_t{0});
   r.info = infoFrom(m, r.reader);
   if (j.contains("verdict")) r.verdict = verdictFrom(j["verdict"]);
+  if (j.contains("integrity") && j["integrity"].is_object()) r.integrity = integrityFrom(j["integrity"]);
   return r;
 }
 

@@ -32,8 +32,13 @@ class JsonReportFormatter final : public ReportFormatter {
 // A header row, then one row per file.
 class CsvReportFormatter final : public ReportFormatter {
  public:
+  // `withIntegrity`: a last column for the full check's findings (--verify).
+  explicit CsvReportFormatter(bool withIntegrity = false) : withIntegrity_(withIntegrity) {}
   void begin(std::ostream& out) override;
   void write(std::ostream& out, const FileReport& report) override;
+
+ private:
+  bool withIntegrity_;
 };
 
 }  // namespace sonavue

@@ -3,6 +3,7 @@
 #include <string>
 #include "core/modMisc.h"
 #include "present/FormatTexts.h"
+#include "present/IntegrityTexts.h"
 #include "present/ShownTexts.h"
 #include "present/VerdictTexts.h"
 
@@ -11,6 +12,7 @@ namespace sonavue {
 void TextReportFormatter::write(std::ostream& out, const FileReport& r) {
   out << "== " << r.file << "\n";
   if (r.error) out << r.error->title << ": " << expandLineBreaks(r.error->message, "\n  ") << "\n";
+  if (r.integrity) out << "Integrity: " << integrityText(*r.integrity) << "\n";
   if (!r.analysed || !r.analysis) {
     if (const std::string line = metadataLine(r.info, r.audio); !line.empty()) out << line << "\n";
     return;

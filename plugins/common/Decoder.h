@@ -16,6 +16,15 @@ struct PcmFormat {
   int frameBytes() const { return channels * bits / 8; }
 };
 
+// What a decode met on its way, for a check of the file's integrity.
+struct DecodeHealth {
+  enum class Checksum { None, Matches, Differs };
+  std::int64_t errors = 0;             // damaged frames or packets met (skipped, or where it stopped)
+  std::int64_t firstErrorFrame = -1;   // the sample frames decoded when the first was met
+  Checksum checksum = Checksum::None;  // the stream's own checksum of its audio, once decoded to the end
+  std::int64_t statedFrames = 0;       // the length the file's headers state; 0 when they state none
+};
+
 class Decoder {
  public:
   virtual ~Decoder() = default;
@@ -28,6 +37,9 @@ class Decoder {
   // stream or on damage it cannot decode past.
   virtual std::size_t read(std::uint8_t* out, std::size_t capacity) = 0;
   virtual bool seek(std::int64_t frame) = 0;
+  // Before open(): check the stream's own checksum while decoding, where it has one (it costs time).
+  virtual void checkChecksum() {}
+  virtual DecodeHealth health() const { return {}; }
 };
 
 using DecoderFactory = std::unique_ptr<Decoder> (*)();

@@ -105,6 +105,8 @@ class FfmpegDecoder final : public Decoder {
     } else if (demuxer_.context->duration > 0) {
       length_ = av_rescale_q(demuxer_.context->duration, AV_TIME_BASE_Q, AVRational{1, format_.rate});
     }
+    // A length guessed from the bit rate is no statement of the file's.
+    if (demuxer_.context->duration_estimation_method != AVFMT_DURATION_FROM_BITRATE) health_.statedFrames = length_;
     // An estimated length (raw AAC), or a lossy codec whose decoder gives more
     // than the container's duration (AAC's padding in MP4): the packets'
     // durations, so that the length is never short of what decodes.
@@ -117,6 +119,7 @@ class FfmpegDecoder final : public Decoder {
 
   PcmFormat format() const override { return format_; }
   std::int64_t lengthFrames() const override { return length_; }
+  DecodeHealth health() const override { return health_; }
 
   std::size_t read(std::uint8_t* out, std::size_t capacity) override {
     while (pending_.available() < capacity && !ended_) {
@@ -175,6 +178,7 @@ class FfmpegDecoder final : public Decoder {
       const int received = avcodec_receive_frame(codec_, frame_);
       if (received == 0) {
         failuresInARow_ = 0;
+        decodedFrames_ += frame_->nb_samples;
         const bool ok = append(*frame_);
         av_frame_unref(frame_);
         return ok;
@@ -183,11 +187,13 @@ class FfmpegDecoder final : public Decoder {
         return false;
       }
       if (received != AVERROR(EAGAIN)) {
+        damaged();
         if (++failuresInARow_ > kMostFailuresInARow) return false;
         continue;
       }
       const int r = av_read_frame(demuxer_.context, packet_);
       if (r < 0) {
+        if (r != AVERROR_EOF && !flushed_) damaged();  // the container breaks off
         avcodec_send_packet(codec_, nullptr);  // drain what the decoder holds
         flushed_ = true;
         continue;
@@ -196,8 +202,15 @@ class FfmpegDecoder final : public Decoder {
       const int sent = ours ? avcodec_send_packet(codec_, packet_) : 0;
       av_packet_unref(packet_);
       if (sent == AVERROR(ENOMEM)) return false;
-      if (sent < 0 && sent != AVERROR(EAGAIN) && ++failuresInARow_ > kMostFailuresInARow) return false;
+      if (sent < 0 && sent != AVERROR(EAGAIN)) {
+        damaged();
+        if (++failuresInARow_ > kMostFailuresInARow) return false;
+      }
     }
+  }
+
+  void damaged() {
+    if (health_.errors++ == 0) health_.firstErrorFrame = decodedFrames_;
   }
 
   // False for a frame whose layout changed mid-stream: its samples cannot be told apart.
@@ -260,6 +273,8 @@ class FfmpegDecoder final : public Decoder {
   bool ended_ = false;
   bool flushed_ = false;
   int failuresInARow_ = 0;
+  std::int64_t decodedFrames_ = 0;
+  DecodeHealth health_;
   PcmQueue pending_;
 };
 

@@ -27,13 +27,14 @@ class FlacDecoder final : public Decoder {
   bool open(const std::string& path) override {
     decoder_ = FLAC__stream_decoder_new();
     if (!decoder_) return false;
-    FLAC__stream_decoder_set_md5_checking(decoder_, false);
+    FLAC__stream_decoder_set_md5_checking(decoder_, checkChecksum_);
     if (FLAC__stream_decoder_init_file(decoder_, path.c_str(), &FlacDecoder::onWrite, &FlacDecoder::onMetadata,
                                        &FlacDecoder::onError, this) != FLAC__STREAM_DECODER_INIT_STATUS_OK) {
       return false;
     }
     if (!FLAC__stream_decoder_process_until_end_of_metadata(decoder_) || !haveInfo_) return false;
     if (streamBits_ > 24) return false;
+    health_.statedFrames = length_;
     // A stream written to a pipe does not know its length: count its frames.
     if (length_ == 0) length_ = countFrames(path);
     return format_.rate > 0 && format_.channels > 0 && format_.channels <= 8;
@@ -48,12 +49,18 @@ class FlacDecoder final : public Decoder {
       if (state == FLAC__STREAM_DECODER_END_OF_STREAM || state >= FLAC__STREAM_DECODER_OGG_ERROR ||
           !FLAC__stream_decoder_process_single(decoder_)) {
         ended_ = true;
+        if (FLAC__stream_decoder_get_state(decoder_) == FLAC__STREAM_DECODER_END_OF_STREAM) judgeChecksum();
       }
     }
     return pending_.take(out, capacity);
   }
 
+  void checkChecksum() override { checkChecksum_ = true; }
+  DecodeHealth health() const override { return health_; }
+
   bool seek(std::int64_t frame) override {
+    // libFLAC stops checking the checksum at a seek: the audio is no longer decoded whole.
+    checkChecksum_ = false;
     pending_.clear();
     ended_ = false;
     if (FLAC__stream_decoder_seek_absolute(decoder_, static_cast<FLAC__uint64>(frame))) return true;
@@ -63,6 +70,14 @@ class FlacDecoder final : public Decoder {
   }
 
  private:
+  // At the end of a whole decode: finishing compares the checksum of what was decoded with STREAMINFO's.
+  void judgeChecksum() {
+    if (!checkChecksum_ || !storedChecksum_) return;
+    health_.checksum = FLAC__stream_decoder_finish(decoder_) ? DecodeHealth::Checksum::Matches
+                                                              : DecodeHealth::Checksum::Differs;
+    checkChecksum_ = false;
+  }
+
   // The samples of every frame, skipped without restoring the audio, with a decoder of its own.
   static std::int64_t countFrames(const std::string& path) {
     FLAC__StreamDecoder* counter = FLAC__stream_decoder_new();
@@ -96,6 +111,7 @@ class FlacDecoder final : public Decoder {
     std::uint8_t* out = d.pending_.append(frame->header.blocksize * static_cast<std::size_t>(d.format_.frameBytes()));
     packFrames(out, static_cast<int>(channels), frame->header.blocksize, bits, d.format_.bits,
                [buffer](int c, std::size_t i) { return buffer[c][i]; });
+    d.decodedFrames_ += frame->header.blocksize;
     return FLAC__STREAM_DECODER_WRITE_STATUS_CONTINUE;
   }
 
@@ -106,10 +122,15 @@ class FlacDecoder final : public Decoder {
     d.streamBits_ = static_cast<int>(info.bits_per_sample);
     d.format_ = PcmFormat{static_cast<int>(info.sample_rate), static_cast<int>(info.channels), outputBits(d.streamBits_)};
     d.length_ = static_cast<std::int64_t>(info.total_samples);
+    // An encoder that wrote no checksum leaves sixteen zero bytes.
+    for (const FLAC__byte b : info.md5sum) d.storedChecksum_ = d.storedChecksum_ || b != 0;
     d.haveInfo_ = true;
   }
 
-  static void onError(const FLAC__StreamDecoder*, FLAC__StreamDecoderErrorStatus, void*) {}
+  static void onError(const FLAC__StreamDecoder*, FLAC__StreamDecoderErrorStatus, void* self) {
+    auto& d = *static_cast<FlacDecoder*>(self);
+    if (d.health_.errors++ == 0) d.health_.firstErrorFrame = d.decodedFrames_;
+  }
 
   FLAC__StreamDecoder* decoder_ = nullptr;
   PcmFormat format_;
@@ -117,6 +138,10 @@ class FlacDecoder final : public Decoder {
   std::int64_t length_ = 0;
   bool haveInfo_ = false;
   bool ended_ = false;
+  bool checkChecksum_ = false;
+  bool storedChecksum_ = false;
+  std::int64_t decodedFrames_ = 0;
+  DecodeHealth health_;
   PcmQueue pending_;
 };
 

@@ -77,12 +77,20 @@ class Mpg123Decoder final : public Decoder {
     mpg123_format_none(mpg_.handle);
     if (mpg123_format(mpg_.handle, rate, channels, MPG123_ENC_SIGNED_16) != MPG123_OK) return false;
     format_ = PcmFormat{static_cast<int>(rate), channels, 16};
+    // The Info tag's frame count, less the encoder's delay and padding, is the length it states.
+    long delay = -1;
+    double unused = 0;
+    if (mpg123_getstate(mpg_.handle, MPG123_ENC_DELAY, &delay, &unused) == MPG123_OK && delay >= 0) {
+      const off_t stated = mpg123_length(mpg_.handle);
+      health_.statedFrames = stated > 0 ? stated : 0;
+    }
     length_ = scannedLength(path);
     return true;
   }
 
   PcmFormat format() const override { return format_; }
   std::int64_t lengthFrames() const override { return length_; }
+  DecodeHealth health() const override { return health_; }
 
   std::size_t read(std::uint8_t* out, std::size_t capacity) override {
     std::size_t total = 0;
@@ -105,6 +113,7 @@ class Mpg123Decoder final : public Decoder {
   PcmFormat format_;
   std::int64_t length_ = 0;
   bool ended_ = false;
+  DecodeHealth health_;
 };
 
 }  // namespace

@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -293,6 +295,55 @@ TEST_F(SonavueCli, AResultsStoreGivesTheSameReportsAndJudgesOnlyFilesThatChanged
   // --rescan judges every file again.
   const auto rescanned = nlohmann::json::parse(runCli("--rescan " + store).lines[0]);
   EXPECT_EQ(rescanned["verdict"]["class"], "lossy");
+}
+
+TEST_F(SonavueCli, VerifyFindsCutAndCorruptFilesAndPassesWholeOnes) {
+  const auto src = dir / "src.wav";
+  makeWav(src, "12 pinknoise vol 0.5");
+  const auto set = dir / "set";
+  std::filesystem::create_directories(set);
+  ASSERT_EQ(run("flac -s -f -o " + quote(set / "whole.flac") + " " + quote(src)), 0);
+  ASSERT_EQ(run("lame --quiet -V2 " + quote(src) + " " + quote(set / "whole.mp3")), 0);
+  ASSERT_EQ(run("ffmpeg -v error -y -i " + quote(src) + " -c:a wavpack " + quote(set / "whole.wv")), 0);
+  std::filesystem::copy_file(src, set / "whole.wav");
+  const auto cut = [&](const char* name) {
+    const std::string bytes = readFile(set / (std::string("whole.") + name));
+    writeFile(set / (std::string("cut.") + name), bytes.substr(0, bytes.size() * 2 / 3));
+  };
+  for (const char* name : {"flac", "mp3", "wv", "wav"}) cut(name);
+  std::string flipped = readFile(set / "whole.flac");
+  for (std::size_t i = flipped.size() / 2; i < flipped.size() / 2 + 4; ++i) flipped[i] = '\x55';
+  writeFile(set / "flipped.flac", flipped);
+
+  const std::string verify = "--db=" + quote(dir / "results.db") + " --verify --json -j 2 " + quote(set);
+  const CliRun r = runCli(verify);
+  std::map<std::string, nlohmann::json> integrity;
+  for (const std::string& line : r.lines) {
+    const auto j = nlohmann::json::parse(line);
+    integrity[std::filesystem::path(j["file"].get<std::string>()).filename().string()] = j["integrity"];
+  }
+  ASSERT_EQ(integrity.size(), 9u);
+  for (const char* whole : {"whole.flac", "whole.mp3", "whole.wv", "whole.wav"}) {
+    EXPECT_TRUE(integrity[whole]["ok"]) << whole << ": " << integrity[whole]["text"];
+  }
+  EXPECT_EQ(integrity["whole.flac"]["checksum"], "matches");
+  const auto kinds = [&](const char* name) {
+    std::set<std::string> found;
+    for (const auto& f : integrity[name]["findings"]) found.insert(f["kind"].get<std::string>());
+    return found;
+  };
+  for (const char* name : {"cut.flac", "cut.mp3", "cut.wv", "cut.wav"}) EXPECT_TRUE(kinds(name).contains("shorter")) << name;
+  EXPECT_TRUE(kinds("cut.flac").contains("checksum_differs"));
+  EXPECT_EQ(kinds("flipped.flac"), (std::set<std::string>{"decode_errors", "checksum_differs"}));
+  EXPECT_TRUE(integrity["cut.wav"]["text"].get<std::string>().starts_with("damaged: the audio ends at 0:0"));
+
+  // The store keeps the full check: a plain run takes it from there; the CSV gains its column.
+  EXPECT_EQ(runCli("--db=" + quote(dir / "results.db") + " --json -j 2 " + quote(set)).lines, r.lines);
+  const CliRun csv = runCli("--verify --format csv " + quote(set / "cut.wav"));
+  ASSERT_EQ(csv.lines.size(), 2u);
+  EXPECT_TRUE(csv.lines[0].ends_with(",encoder,integrity"));
+  EXPECT_TRUE(csv.lines[1].ends_with(",\"damaged: the audio ends at 0:08.0, the header says 0:12; "
+                                     "the file ends inside its last sample frame\"")) << csv.lines[1];
 }
 
 TEST_F(SonavueCli, MachineOutputKeepsItsDecimalPointInAnyLocale) {
