@@ -150,6 +150,14 @@ class CollectionWindowTest : public test::WindowFixture {
     QTRY_VERIFY_WITH_TIMEOUT(!collection->scanning(), 60000);
     QCOMPARE(collection->model().rowCount(), 3);
 
+    // Check Fully: the same rows, each file that opened now with its integrity.
+    collection->findChild<QPushButton*>("cmdVerify")->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!collection->scanning(), 60000);
+    QStringList integrity;
+    for (int row = 0; row < 3; ++row) integrity << collection->model().index(row, CollectionModel::IntegrityColumn).data().toString();
+    integrity.sort();
+    QCOMPARE(integrity, QStringList({"", "ok", "ok"}));
+
     // Closed: the folder and the sorting are remembered, and a new window sorts as this one did.
     collection->close();
     QCOMPARE(QString::fromStdString(stored().collectionfolder), folder);

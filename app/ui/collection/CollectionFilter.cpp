@@ -21,7 +21,10 @@ void CollectionFilter::setRowClass(std::optional<RowClass> kind) {
 
 bool CollectionFilter::filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const {
   const QAbstractItemModel& model = *sourceModel();
-  if (class_ && model.index(sourceRow, 0, sourceParent).data(CollectionModel::kClassRole).toInt() != static_cast<int>(*class_)) {
+  const QModelIndex row = model.index(sourceRow, 0, sourceParent);
+  if (class_ == RowClass::Damaged) {
+    if (!row.data(CollectionModel::kDamagedRole).toBool()) return false;
+  } else if (class_ && row.data(CollectionModel::kClassRole).toInt() != static_cast<int>(*class_)) {
     return false;
   }
   if (text_.isEmpty()) return true;

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "present/IntegrityTexts.h"
 #include "present/VerdictTexts.h"
 
 namespace sonavue {
@@ -54,8 +55,8 @@ int CollectionModel::columnCount(const QModelIndex& parent) const { return paren
 
 QVariant CollectionModel::headerData(int section, Qt::Orientation orientation, int role) const {
   if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
-  static const char* const names[kColumns] = {"File",    "Folder",     "Format", "Rate",  "Duration",
-                                              "Verdict", "Confidence", "Cutoff", "Source"};
+  static const char* const names[kColumns] = {"File",       "Folder", "Format",    "Rate",  "Duration",
+                                              "Verdict",    "Confidence", "Cutoff", "Integrity", "Source"};
   return section >= 0 && section < kColumns ? QString(names[section]) : QVariant();
 }
 
@@ -66,12 +67,14 @@ QVariant CollectionModel::data(const QModelIndex& index, int role) const {
     case Qt::DisplayRole: return shown(r, index.column());
     case kSortRole: return sortValue(r, index.column());
     case kClassRole: return static_cast<int>(rowClass(r));
+    case kDamagedRole: return r.integrity && !r.integrity->ok();
     case Qt::TextAlignmentRole: {
       const bool number = index.column() == Duration || index.column() == Confidence || index.column() == Cutoff;
       return QVariant::fromValue(Qt::AlignVCenter | (number ? Qt::AlignRight : Qt::AlignLeft));
     }
     case Qt::ToolTipRole:
       if (index.column() == File || index.column() == Folder) return qtext(r.file);
+      if (index.column() == IntegrityColumn) return r.integrity ? qtext(integrityText(*r.integrity)) : QVariant();
       if (r.error) return qtext(r.error->title + ": " + r.error->message);
       if (r.verdict) {
         QStringList lines{qtext(verdictHeadline(*r.verdict))};
@@ -96,6 +99,7 @@ QVariant CollectionModel::shown(const FileReport& r, int column) const {
     case Cutoff:
       return judged(r) && r.verdict->cutoffHz > 0 ? QString::number(r.verdict->cutoffHz / 1000, 'f', 1) + " kHz"
                                                   : QString();
+    case IntegrityColumn: return r.integrity ? QString(integrityClass(*r.integrity)) : QString();
     case Source:
       if (r.error) return qtext(r.error->message);
       return judged(r) ? qtext(sourceText(r.verdict->source)) : QString();

@@ -15,11 +15,13 @@ namespace sonavue {
 class CollectionModel final : public QAbstractTableModel {
   Q_OBJECT
  public:
-  enum Column { File, Folder, Format, RateBits, Duration, VerdictColumn, Confidence, Cutoff, Source, kColumns };
+  enum Column { File, Folder, Format, RateBits, Duration, VerdictColumn, Confidence, Cutoff, IntegrityColumn, Source, kColumns };
   // What a column sorts by: numbers as numbers, texts as they read.
   static constexpr int kSortRole = Qt::UserRole;
   // The row's class for the filter, a RowClass.
   static constexpr int kClassRole = Qt::UserRole + 1;
+  // Whether a full check found the file damaged (a bool).
+  static constexpr int kDamagedRole = Qt::UserRole + 2;
 
   using QAbstractTableModel::QAbstractTableModel;
 
@@ -44,7 +46,8 @@ class CollectionModel final : public QAbstractTableModel {
 };
 
 // What a row is, as the class filter knows it.
-enum class RowClass { NotJudged, Lossless, Lossy, Upsampled, Inconclusive, Failed };
+// Damaged is a filter's choice beside the verdicts: a row of any class can be damaged too.
+enum class RowClass { NotJudged, Lossless, Lossy, Upsampled, Inconclusive, Failed, Damaged };
 RowClass rowClass(const FileReport& report);
 // As the Verdict column says it: the verdict's name, "failed", or nothing.
 QString rowClassName(const FileReport& report);

@@ -32,7 +32,7 @@ CollectionScan::~CollectionScan() {
   }
 }
 
-void CollectionScan::start(const QStringList& folders) {
+void CollectionScan::start(const QStringList& folders, bool checkFully) {
   if (running()) {
     // The scan it replaces ends unheard.
     const QSignalBlocker quiet(process_);
@@ -40,7 +40,9 @@ void CollectionScan::start(const QStringList& folders) {
     process_.waitForFinished(2000);
   }
   // The tool walks the folders itself (off this window's thread) and says how many files it found.
-  QStringList arguments{"--db", "--verdict", "--events", "--"};
+  QStringList arguments{"--db", "--verdict", "--events"};
+  if (checkFully) arguments << "--verify";
+  arguments << "--";
   for (const QString& folder : folders) arguments << QFileInfo(folder).absoluteFilePath();
   folders_ = folders;
   total_ = 0;

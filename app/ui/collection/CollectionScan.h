@@ -19,8 +19,9 @@ class CollectionScan final : public QObject {
   explicit CollectionScan(QString tool, QObject* parent = nullptr);
   ~CollectionScan() override;
 
-  // Starts judging the audio files below `folders` (a scan under way stops first).
-  void start(const QStringList& folders);
+  // Starts judging the audio files below `folders` (a scan under way stops
+  // first); `checkFully` also decodes every frame again to find damage.
+  void start(const QStringList& folders, bool checkFully = false);
   // Stops the scan: what was judged so far stays in the store.
   void stop();
   bool running() const { return process_.state() != QProcess::NotRunning; }

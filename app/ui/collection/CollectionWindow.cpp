@@ -37,7 +37,8 @@ struct ClassChoice {
 };
 constexpr ClassChoice kClassChoices[] = {{"All files", std::nullopt},          {"Lossy", RowClass::Lossy},
                                          {"Upsampled", RowClass::Upsampled}, {"Inconclusive", RowClass::Inconclusive},
-                                         {"Lossless", RowClass::Lossless},   {"Failed", RowClass::Failed}};
+                                         {"Lossless", RowClass::Lossless},   {"Failed", RowClass::Failed},
+                                         {"Damaged", RowClass::Damaged}};
 
 QPushButton* button(QWidget* parent, const char* name, const QString& caption) {
   auto* b = new QPushButton(caption, parent);
@@ -75,6 +76,8 @@ CollectionWindow::CollectionWindow(QString tool, const QString& view, QWidget* p
 void CollectionWindow::buildLayout() {
   openButton_ = button(this, "cmdOpenFolder", "&Open Folder...");
   scanButton_ = button(this, "cmdScan", "Scan &Again");
+  verifyButton_ = button(this, "cmdVerify", "Check &Fully");
+  verifyButton_->setToolTip("Scan again, decoding every frame to find damage (slower)");
   exportButton_ = button(this, "cmdExport", "&Export CSV...");
   // The one button reads "Stop" while a scan runs: wide enough for both.
   scanButton_->setMinimumWidth(std::max(scanButton_->sizeHint().width(), QPushButton("&Stop").sizeHint().width()));
@@ -123,6 +126,7 @@ void CollectionWindow::buildLayout() {
   auto* tools = new QHBoxLayout;
   tools->addWidget(openButton_);
   tools->addWidget(scanButton_);
+  tools->addWidget(verifyButton_);
   tools->addWidget(exportButton_);
   tools->addStretch(1);
   tools->addWidget(filterLabel);
@@ -139,6 +143,9 @@ void CollectionWindow::buildLayout() {
 
   connect(openButton_, &QPushButton::clicked, this, &CollectionWindow::chooseFolder);
   connect(scanButton_, &QPushButton::clicked, this, &CollectionWindow::scanAgainOrStop);
+  connect(verifyButton_, &QPushButton::clicked, this, [this] {
+    if (!scanning() && !folder_.isEmpty()) scan(folder_, true);
+  });
   connect(exportButton_, &QPushButton::clicked, this, &CollectionWindow::askExport);
   connect(filterText_, &QLineEdit::textChanged, this, [this](const QString& text) {
     filter_->setText(text);
@@ -175,7 +182,7 @@ void CollectionWindow::placeColumns() {
   const int widths[CollectionModel::kColumns] = {
       width("01 - A rather long track title.flac"), width("/home/someone/Music/Artist/Album"), width("Format"),
       width("44.1 kHz, 16-bit"), width("Duration"), width("inconclusive"), width("Confidence"), width("20.5 kHz"),
-      width("an MP3 around 96-112 kbps, or AAC/Vorbis at a similar rate")};
+      width("Integrity"), width("an MP3 around 96-112 kbps, or AAC/Vorbis at a similar rate")};
   for (int column = 0; column < CollectionModel::kColumns; ++column) table_->setColumnWidth(column, widths[column]);
   // Wide enough for every column where the screen allows it.
   int total = 0;
@@ -187,7 +194,7 @@ void CollectionWindow::placeColumns() {
 
 bool CollectionWindow::scanning() const { return scan_->running(); }
 
-void CollectionWindow::scan(const QString& folder) {
+void CollectionWindow::scan(const QString& folder, bool checkFully) {
   const QString path = QFileInfo(folder).absoluteFilePath();
   if (path != folder_) model_->clear();
   folder_ = path;
@@ -195,7 +202,7 @@ void CollectionWindow::scan(const QString& folder) {
   judgedNow_.clear();
   setWindowTitle("Sonavue Collection - " + QDir::toNativeSeparators(folder_));
   emit folderScanned(folder_);
-  scan_->start({folder_});
+  scan_->start({folder_}, checkFully);
   showProgress();
 }
 
@@ -221,6 +228,7 @@ void CollectionWindow::showProgress() {
   const bool running = scanning();
   scanButton_->setText(running ? "&Stop" : "Scan &Again");
   scanButton_->setEnabled(running || !folder_.isEmpty());
+  verifyButton_->setEnabled(!running && !folder_.isEmpty());
   exportButton_->setEnabled(filter_->rowCount() > 0);
   progressBar_->setVisible(running);
   QString text = outcome_;
@@ -251,7 +259,9 @@ void CollectionWindow::scanEnded(const QString& summary, const QStringList& noti
 
 QString CollectionWindow::exportCsv(const QString& path) const {
   std::ostringstream csv;
-  CsvReportFormatter formatter;
+  bool checked = false;
+  for (int row = 0; row < model_->rowCount(); ++row) checked = checked || model_->report(row).integrity.has_value();
+  CsvReportFormatter formatter(checked);
   formatter.begin(csv);
   for (int row = 0; row < filter_->rowCount(); ++row) {
     formatter.write(csv, model_->report(filter_->mapToSource(filter_->index(row, 0)).row()));

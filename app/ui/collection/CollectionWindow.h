@@ -30,7 +30,8 @@ class CollectionWindow final : public QWidget {
   CollectionWindow(QString tool, const QString& view, QWidget* parent = nullptr);
 
   // Lists the audio files below `folder` and judges those the store does not know.
-  void scan(const QString& folder);
+  // `checkFully`: every frame decoded again, for damage (a slower scan).
+  void scan(const QString& folder, bool checkFully = false);
   QString folder() const { return folder_; }
   bool scanning() const;
   // Writes the rows shown, in the order shown, as the command-line tool's CSV;
@@ -71,6 +72,7 @@ class CollectionWindow final : public QWidget {
 
   QPushButton* openButton_ = nullptr;
   QPushButton* scanButton_ = nullptr;
+  QPushButton* verifyButton_ = nullptr;
   QPushButton* exportButton_ = nullptr;
   QLineEdit* filterText_ = nullptr;
   QComboBox* classChoice_ = nullptr;
