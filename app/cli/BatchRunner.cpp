@@ -22,6 +22,8 @@
 #include "core/ProgramLayout.h"
 #include "export/PictureFile.h"
 #include "integrity/IntegrityCheck.h"
+#include "platform/ByteFile.h"
+#include "quick/QuickVerdict.h"
 #include "pipeline/OpenRoute.h"
 #include "platform/ByteNames.h"
 #include "platform/ChildProcess.h"
@@ -77,11 +79,25 @@ class Analyser {
   }
 
   FileReport analyse(const std::string& file, bool several) {
+    // The full check decodes everything anyway: the verdict then reads the whole file too.
+    double tried = 0;
+    if (options_.quick && !options_.verify) {
+      if (const AudioFormat* format = formatOf(fileExtension(file)); format && !isOtherThanRegularFile(file)) {
+        QuickAttempt attempt = judgeFromWindows(file, *format, open_.program);
+        if (attempt.judged) {
+          FileReport report = makeReport(attempt.judged->result, open_.analysis.magdepth);
+          report.decodedShare = attempt.judged->decodedShare;
+          return report;
+        }
+        tried = attempt.decodedShare;
+      }
+    }
     const OpenResult result = openFile(file, open_, progress_);
     progress_.erase();
     FileReport report = makeReport(result, open_.analysis.magdepth);
+    if (options_.quick) report.decodedShare = tried + 1;
     // A file the open refused (a format or width not supported) is not damaged: its failure says why.
-    if (options_.verify && result.format && report.analysed) report.integrity = checkIntegrity(file, *result.format);
+    if (options_.verify && result.format && report.analysed) report.integrity = checkIntegrity(file, *result.format, open_.program);
     if (!report.ok) return report;
     for (const auto& [format, path] :
          {std::pair{PictureFormat::Bmp, options_.bmp}, std::pair{PictureFormat::Png, options_.png}}) {
@@ -130,6 +146,7 @@ std::vector<std::string> workerArguments(const CliOptions& options) {
   std::vector<std::string> argv = {programPath().string(), "--serve"};
   if (options.verdict) argv.push_back("--verdict");
   if (options.verify) argv.push_back("--verify");
+  if (options.quick) argv.push_back("--quick");
   if (options.threading) argv.insert(argv.end(), {"--threading", std::to_string(*options.threading)});
   if (options.magdepth) argv.insert(argv.end(), {"--magdepth", std::to_string(*options.magdepth)});
   if (options.bmp) argv.insert(argv.end(), {"--bmp", options.bmp->string()});

@@ -49,6 +49,9 @@ std::optional<CliOptions> parseCliOptions(const std::vector<std::string>& args, 
       options.verdict = true;
     } else if (a == "--verify") {
       options.verify = true;
+    } else if (a == "--quick") {
+      options.quick = true;
+      options.verdict = true;
     } else if (a == "--db" || a.starts_with("--db=")) {
       options.store = a == "--db" ? resultsStorePath() : std::filesystem::path(a.substr(5));
       if (options.store->empty()) return error = "--db= needs a path", std::nullopt;
@@ -85,6 +88,7 @@ std::optional<CliOptions> parseCliOptions(const std::vector<std::string>& args, 
   }
   if (options.files.empty() && !options.serve) return error = "no FILE given", std::nullopt;
   if (options.rescan && !options.store) return error = "--rescan goes with --db", std::nullopt;
+  if (options.quick && (options.bmp || options.png)) return error = "--quick draws no picture: it goes without --bmp and --png", std::nullopt;
   return options;
 }
 

@@ -19,7 +19,8 @@ struct CliOptions {
   std::optional<std::int16_t> threading;
   std::optional<std::int16_t> magdepth;
   bool verdict = false;
-  bool verify = false;  // --verify: every frame decoded again by the format's reference decoder, for damage
+  bool verify = false;
+  bool quick = false;   // --quick: the verdict from windows of each file where they suffice (implies --verdict)  // --verify: every frame decoded again by the format's reference decoder, for damage
   std::optional<VerdictClass> failOn;  // exit status 3 when a file gets this verdict
   int jobs = 0;                        // files at once; 0: one per core
   // --db[=PATH]: reports of unchanged files come from this store, the others are kept in it.

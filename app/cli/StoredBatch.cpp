@@ -25,7 +25,8 @@ std::string judgedWith(const CliOptions& options) {
   const Settings settings = SettingsFile::user().load();
   return std::string("sonavue ") + SONAVUE_VERSION + "; verdict rules " + std::to_string(kVerdictRules) +
          "; verdict " + (options.verdict ? "1" : "0") + "; magdepth " +
-         std::to_string(options.magdepth.value_or(settings.magdepth)) + (options.verify ? "; verify 1" : "");
+         std::to_string(options.magdepth.value_or(settings.magdepth)) + (options.verify ? "; verify 1" : "") +
+         (options.quick && !options.verify ? "; quick 1" : "");
 }
 
 void runStoredBatch(const std::vector<std::string>& files, const CliOptions& options, int jobs, bool showProgress,
@@ -38,12 +39,16 @@ void runStoredBatch(const std::vector<std::string>& files, const CliOptions& opt
   }
   ResultsStore& store = *opened.store;
   const std::string way = judgedWith(options);
-  // A report that had the full check answers a run without it as well.
-  std::vector<std::string> answering{way};
+  // A report that had more (the full check, the whole file) answers a run that asks less.
+  std::vector<std::string> answering;
+  CliOptions more = options;
+  more.verify = true;
+  answering.push_back(judgedWith(more));
   if (!options.verify) {
-    CliOptions verified = options;
-    verified.verify = true;
-    answering.insert(answering.begin(), judgedWith(verified));
+    more.verify = false;
+    more.quick = false;
+    answering.push_back(judgedWith(more));
+    if (options.quick) answering.push_back(way);
   }
   // Pictures are drawn from the analysis, which a stored report does not keep.
   const bool lookUp = !options.rescan && !options.bmp && !options.png;

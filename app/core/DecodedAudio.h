@@ -23,6 +23,8 @@ struct DecodedAudio {
   std::int32_t bitspersample = 0;
   std::int64_t samplecount = 0;
   std::int64_t filelength = 0;  // bytes; 64 bits so that large files never wrap
+  // Frames of the whole file when the samples are windows taken from it (0: they are all of it).
+  std::int64_t wholeFrames = 0;
 };
 
 // What the audio is, without its samples: what a report keeps of it.

@@ -6,7 +6,7 @@
 
 #include "audio/WavLoader.h"
 #include "platform/ByteFile.h"
-#include "plugins/common/Decoders.h"
+#include "direct/DirectDecoders.h"
 
 namespace sonavue {
 namespace {
@@ -14,18 +14,6 @@ namespace {
 using Kind = IntegrityFinding::Kind;
 
 constexpr std::size_t kChunkFrames = 1 << 16;
-
-std::unique_ptr<plugins::Decoder> decoderFor(HeaderReader reader) {
-  switch (reader) {
-    case HeaderReader::Mp3: return plugins::makeMpg123Decoder();
-    case HeaderReader::Flac: return plugins::makeFlacDecoder();
-    case HeaderReader::Ape: plugins::prepareFfmpeg(); return plugins::makeApeDecoder();
-    case HeaderReader::Container:
-    case HeaderReader::None: break;
-  }
-  plugins::prepareFfmpeg();
-  return plugins::makeContainerDecoder();
-}
 
 // How far the decoded length may stray from the stated one before it is
 // damage: FLAC and MP3's Info tag state it to the sample; a container's
@@ -60,12 +48,12 @@ Integrity checkWav(const std::string& path) {
 
 }  // namespace
 
-Integrity checkIntegrity(const std::string& path, const AudioFormat& format) {
+Integrity checkIntegrity(const std::string& path, const AudioFormat& format, const ProgramLayout& program) {
   if (format.route == Route::Wav) return checkWav(path);
   Integrity integrity;
-  const std::unique_ptr<plugins::Decoder> decoder = decoderFor(format.reader);
-  decoder->checkChecksum();
-  if (!decoder->open(path)) {
+  const std::unique_ptr<plugins::Decoder> decoder = directDecoderFor(format, program);
+  if (decoder) decoder->checkChecksum();
+  if (!decoder || !decoder->open(path)) {
     integrity.findings.push_back({Kind::Unreadable});
     return integrity;
   }

@@ -7,9 +7,11 @@
 
 #include "core/Formats.h"
 #include "core/Integrity.h"
+#include "core/ProgramLayout.h"
 
 namespace sonavue {
 
-Integrity checkIntegrity(const std::string& path, const AudioFormat& format);
+// `program`: where the plug-ins whose decoders check it are.
+Integrity checkIntegrity(const std::string& path, const AudioFormat& format, const ProgramLayout& program);
 
 }  // namespace sonavue

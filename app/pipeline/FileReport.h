@@ -31,6 +31,10 @@ struct FileReport {
   std::int16_t magdepth = 0;         // the graph's depth it was analysed with
   std::optional<Verdict> verdict;    // with --verdict
   std::optional<Integrity> integrity;  // with --verify
+  // With --quick: the share of the file's audio decoded (the windows, and the
+  // whole file after them where they could not decide). A verdict from the
+  // windows alone comes without the analysis of the whole.
+  std::optional<double> decodedShare;
   // No worker finished the file (it crashed or ran out of time): the report
   // says so, but a later run tries the file again.
   bool workerStopped = false;

@@ -280,6 +280,16 @@ nlohmann::json toJson(const FileReport& r) {
   j["analysis_ms"] = a.analysisMs;
   j["timing"] = texts.timing;
   j["magdepth"] = r.magdepth;
+  if (r.decodedShare) {
+    j["decoded_share"] = *r.decodedShare;
+    // Judged from windows: there is no analysis of the whole to give.
+    if (!r.analysis) {
+      for (const char* key : {"cutoffrow", "cutoffhz", "cutoffcaption", "rowlevel", "ncols", "hop", "load_ms",
+                              "analysis_ms", "timing"}) {
+        j[key] = nullptr;
+      }
+    }
+  }
   j["metadata"] = metadataJson(r);
   if (r.verdict) j["verdict"] = verdictJson(*r.verdict);
   if (r.integrity) j["integrity"] = integrityJson(*r.integrity);
@@ -305,7 +315,8 @@ std::optional<FileReport> fromJson(const nlohmann::json& j) {
   r.audio.samplerate = j.value("samplerate", 0);
   r.audio.channels = j.value("channels", std::int16_t{0});
   r.audio.bitspersample = j.value("bitspersample", 0);
-  if (r.analysed) {
+  // A verdict from windows comes without the analysis: its keys are null.
+  if (r.analysed && j.contains("cutoffrow") && !j["cutoffrow"].is_null()) {
     Analysis a;
     a.cutoff.row = j.value("cutoffrow", 0);
     a.cutoff.hz = j.value("cutoffhz", 0);
@@ -317,6 +328,7 @@ std::optional<FileReport> fromJson(const nlohmann::json& j) {
     r.analysis = std::move(a);
   }
   r.magdepth = j.value("magdepth", std::int16_t{0});
+  if (j.contains("decoded_share") && j["decoded_share"].is_number()) r.decodedShare = j["decoded_share"].get<double>();
   const auto m = j.value("metadata", nlohmann::json::object());
   r.audio.filelength = m.value("filelength", std::int64_t{0});
   r.info = infoFrom(m, r.reader);

@@ -306,7 +306,9 @@ FileEvidence gatherEvidence(const DecodedAudio& audio, const AudioFormat* format
   const double segmentSeconds = e.isShort ? kShortSegmentSeconds : kSegmentSeconds;
   const int count = std::min(static_cast<int>(e.seconds / segmentSeconds), kMaxSegments);
   e.ownCodec = ownLossyCodec(format, info);
-  e.kbps = e.seconds > 0 ? static_cast<double>(audio.filelength) * 8 / e.seconds / 1000 : 0;
+  // The bit rate is the file's: over all of it, where the samples are windows of it.
+  const double wholeSeconds = audio.wholeFrames > 0 && e.rate > 0 ? static_cast<double>(audio.wholeFrames) / e.rate : e.seconds;
+  e.kbps = wholeSeconds > 0 ? static_cast<double>(audio.filelength) * 8 / wholeSeconds / 1000 : 0;
   if (const Mp3Details* mp3 = info.get<Mp3Details>(); mp3 && mp3->lowpass > 0) {
     e.lameLowpassHz = mp3->lowpass * 100.0;
   }

@@ -346,6 +346,37 @@ TEST_F(SonavueCli, VerifyFindsCutAndCorruptFilesAndPassesWholeOnes) {
                                      "the file ends inside its last sample frame\"")) << csv.lines[1];
 }
 
+TEST_F(SonavueCli, QuickJudgesLongFilesFromWindowsAndShortOnesWhole) {
+  // Two minutes: long enough for windows. Pink noise cut at 16 kHz, and the same unfiltered.
+  const auto set = dir / "quick";
+  makeWav(set / "cut.wav", "120 pinknoise vol 0.5 sinc -16k");
+  makeWav(set / "full.wav", "120 pinknoise vol 0.5");
+  makeWav(set / "short.wav", "20 pinknoise vol 0.5 sinc -16k");
+  ASSERT_EQ(run("flac -s -f -o " + quote(set / "full.flac") + " " + quote(set / "full.wav")), 0);
+  ASSERT_EQ(run("lame --quiet -b 128 " + quote(set / "full.wav") + " " + quote(set / "full.mp3")), 0);
+  const CliRun quick = runCli("--quick --json -j 2 " + quote(set));
+  const CliRun whole = runCli("--verdict --json -j 2 " + quote(set));
+  ASSERT_EQ(quick.lines.size(), 5u);
+  ASSERT_EQ(whole.lines.size(), 5u);
+  for (std::size_t i = 0; i < quick.lines.size(); ++i) {
+    const auto q = nlohmann::json::parse(quick.lines[i]);
+    const auto w = nlohmann::json::parse(whole.lines[i]);
+    const std::string name = std::filesystem::path(q["file"].get<std::string>()).filename().string();
+    EXPECT_EQ(q["verdict"]["class"], w["verdict"]["class"]) << name;
+    EXPECT_EQ(q["samplecount"], w["samplecount"]) << name;  // the whole file's length, however judged
+    EXPECT_FALSE(w.contains("decoded_share"));
+    if (name == "short.wav") {
+      EXPECT_EQ(q["decoded_share"], 1.0);  // too short to gain: decoded whole, with the analysis
+      EXPECT_EQ(q["cutoffrow"], w["cutoffrow"]);
+    } else {
+      EXPECT_LT(q["decoded_share"].get<double>(), 0.36) << name;
+      EXPECT_TRUE(q["cutoffrow"].is_null()) << name;  // no analysis of the whole from windows
+    }
+  }
+  const CliRun text = runCli("--quick " + quote(set / "cut.wav"));
+  EXPECT_NE(std::find(text.lines.begin(), text.lines.end(), "Decoded: 35% of the audio, in windows"), text.lines.end());
+}
+
 TEST_F(SonavueCli, MachineOutputKeepsItsDecimalPointInAnyLocale) {
   // A German locale of our own, from Debian's locale sources (LOCPATH: nothing installed system-wide).
   const auto locales = dir / "locales";
