@@ -41,7 +41,8 @@ void CollectionScan::start(const QStringList& folders, bool checkFully) {
   }
   // The tool walks the folders itself (off this window's thread) and says how many files it found.
   QStringList arguments{"--db", "--verdict", "--events"};
-  if (checkFully) arguments << "--verify";
+  // Judged from windows where they suffice; a full check reads every frame anyway.
+  arguments << (checkFully ? "--verify" : "--quick");
   arguments << "--";
   for (const QString& folder : folders) arguments << QFileInfo(folder).absoluteFilePath();
   folders_ = folders;
