@@ -29,6 +29,11 @@ const QImage& PictureBox::image() {
   return image_;
 }
 
+void PictureBox::setHint(const QString& text) {
+  hint_ = text;
+  update();
+}
+
 void PictureBox::paintEvent(QPaintEvent*) {
   const QImage& picture = image();
   QPainter painter(this);
@@ -41,6 +46,10 @@ void PictureBox::paintEvent(QPaintEvent*) {
     painter.setPen(palette().color(QPalette::Light));
     painter.drawLine(0, height() - 1, width() - 1, height() - 1);
     painter.drawLine(width() - 1, 0, width() - 1, height() - 1);
+  }
+  if (!hint_.isEmpty()) {
+    painter.setPen(Qt::lightGray);
+    painter.drawText(rect().adjusted(12, 12, -12, -12), Qt::AlignCenter | Qt::TextWordWrap, hint_);
   }
 }
 

@@ -20,6 +20,9 @@ class PictureBox : public QWidget {
   void resizePicture(int width, int height);
   // A sunken border of this many pixels around the picture.
   void setBorder(int pixels) { border_ = pixels; }
+  // Words shown over the picture (how to begin, before anything is open); empty: none.
+  void setHint(const QString& text);
+  const QString& hint() const { return hint_; }
 
  signals:
   void doubleClicked();
@@ -38,6 +41,7 @@ class PictureBox : public QWidget {
 
   PictureBuffer& buffer_;
   int border_ = 0;
+  QString hint_;
   QImage image_;
   std::uint64_t shownRevision_ = ~std::uint64_t{0};
 };

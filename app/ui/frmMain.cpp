@@ -7,6 +7,7 @@
 #include <QDropEvent>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QWindow>
 #include <QLineSeries>
 #include <QMenuBar>
 #include <QMimeData>
@@ -38,6 +39,7 @@
 #include "ui/frmError.h"
 #include "ui/frmPrefs.h"
 #include "ui/frmViewer.h"
+#include "ui/WindowPlacement.h"
 
 namespace sonavue {
 namespace {
@@ -64,7 +66,10 @@ QStringList qtNameFilters(const std::string& filter) {
   return filters;
 }
 
-frmMain::~frmMain() { delete viewer_; }
+frmMain::~frmMain() {
+  delete viewer_;
+  delete collection_;  // a window of its own, which may have outlived this one's closing
+}
 
 void frmMain::setAnalyzeVerb(AnalyzeVerb verb) {
   verb_ = std::move(verb);
@@ -96,20 +101,40 @@ void frmMain::Timer1_Timer() {
 QStringList frmMain::launchPaths(const QStringList& arguments) {
   if (arguments.isEmpty()) return {};
   const auto names = [](const QString& path) { return QFileInfo::exists(path); };
+  // Absolute (links left as they are): the recent files, the title and a window
+  // started elsewhere must find the file again.
+  const auto absolute = [](const QStringList& paths) {
+    QStringList made;
+    for (const QString& path : paths) made << QFileInfo(path).absoluteFilePath();
+    return made;
+  };
   const QString whole = arguments.join(' ');
-  if (names(whole)) return {whole};
+  if (names(whole)) return absolute({whole});
   const QString unquoted = QString(whole).remove('"');
-  if (arguments.size() == 1 || names(unquoted)) return {unquoted};
+  if (arguments.size() == 1 || names(unquoted)) return absolute({unquoted});
   // Several paths, as a file manager passes a selection: each on its own.
   QStringList paths;
   for (const QString& argument : arguments) paths << (names(argument) ? argument : QString(argument).remove('"'));
-  return paths;
+  return absolute(paths);
 }
 
 void frmMain::openRequest(const QStringList& paths) {
+  // Folders alone go to the collection window, which comes to the front itself.
+  if (!onlyFolders(paths)) bringToFront();
+  openPaths(paths);
+}
+
+bool frmMain::onlyFolders(const QStringList& paths) {
+  return !paths.isEmpty() && std::all_of(paths.begin(), paths.end(), [](const QString& p) { return QFileInfo(p).isDir(); });
+}
+
+void frmMain::bringToFront() {
+  // Minimized, behind others or on another workspace: restored and raised, as far as the desktop allows.
+  setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+  show();
   raise();
   activateWindow();
-  openPaths(paths);
+  if (QWindow* window = windowHandle()) window->requestActivate();
 }
 
 void frmMain::openPaths(const QStringList& paths) {
@@ -139,12 +164,12 @@ void frmMain::openFolder(const QString& folder) {
   if (closing_) return;
   if (!collection_) {
     const QString tool = QString::fromStdString((programLayout().programFolder / "sonavue-cli").string());
-    collection_ = new CollectionWindow(tool, QString::fromStdString(settings_.collectionview), this);
+    // A window of its own: it lives on when the main window is closed, and only it shows for a folder.
+    collection_ = new CollectionWindow(tool, QString::fromStdString(settings_.collectionview));
+    placeBeside(*collection_, *this);
     connect(collection_, &CollectionWindow::openFileRequested, this, [this](const std::string& file) {
       if (closing_) return;
-      if (isMinimized()) showNormal();
-      raise();
-      activateWindow();
+      bringToFront();
       openFileNames({file});
     });
     connect(collection_, &CollectionWindow::folderScanned, this, [this](const QString& scanned) {
@@ -215,6 +240,7 @@ void frmMain::opened(const std::string& path, std::shared_ptr<OpenResult> result
   switch (result->outcome) {
     case OpenResult::Outcome::Analysed:
       shown_ = std::move(result);
+      spectrogram_->setHint({});
       present(*shown_);
       frameoff();
       storeSettings([&](Settings& s) { rememberRecentFile(s, path); });
@@ -395,6 +421,12 @@ void frmMain::mnuSave_Click() {
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setDefaultSuffix("bmp");
   dialog.setNameFilters(qtNameFilters(kSaveDialogFilter));
+  // The picture's name, in the audio file's folder: where a user keeps what belongs to it.
+  if (shown_) {
+    const QFileInfo audio(QString::fromStdString(shown_->path));
+    dialog.setDirectory(audio.absolutePath());
+    dialog.selectFile(audio.completeBaseName() + ".bmp");
+  }
   // A name typed without an extension gets the chosen type's.
   connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString& filter) {
     dialog.setDefaultSuffix(filter.contains("*.png") ? "png" : "bmp");
@@ -455,15 +487,16 @@ void frmMain::Picture1_DblClick() {
 
 void frmMain::closeEvent(QCloseEvent* event) {
   // Closing is never refused; an open under way stops at once.
-  closing_ = true;
   if (opening_) {
     opening_->disconnect(this);
     opening_.reset();  // stops the worker at its next step and waits for it
     frameoff();
   }
-  if (collection_) collection_->close();
-  emit closing();
   event->accept();
+  // The collection and its scan go on: this window only hides, and comes back for a row opened there.
+  if (collection_ && collection_->isVisible()) return;
+  closing_ = true;
+  emit closing();
 }
 
 void frmMain::showerror(const Failure& failure) {

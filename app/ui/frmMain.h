@@ -119,6 +119,10 @@ class frmMain : public QMainWindow {
   void openRequest(const QStringList& paths);
   // Files and folders dropped or asked for: the files open here, each folder in the collection window.
   void openPaths(const QStringList& paths);
+  // Restores a minimized window and raises it.
+  void bringToFront();
+  // True when every path is a folder (and there is one): the collection's alone.
+  static bool onlyFolders(const QStringList& paths);
   QStringList waitingFiles() const;
   // A folder in the collection window (opened when it is not), which judges its files.
   void openFolder(const QString& folder);

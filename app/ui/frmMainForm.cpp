@@ -117,6 +117,8 @@ void frmMain::buildSpectrogramPanel(QWidget* client) {
   pictureFrame_ = addPanel(spectrogramPanel_, "Picture8", QRect(55, 31, 802, 130), Qt::white);
 
   spectrogram_ = new PictureBox(picture_, spectrogramPanel_);
+  spectrogram_->setHint("Open an audio file with File > Open File (Ctrl+O), or drop one here.\n"
+                        "Options > Show verdict says whether it went through a lossy encoder.");
   spectrogram_->setObjectName("Picture1");
   spectrogram_->move(56, 32);
 

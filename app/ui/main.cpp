@@ -19,6 +19,7 @@ int main(int argc, char* argv[]) {
   QObject::connect(&channel, &sonavue::InstanceChannel::requestArrived, &window, &sonavue::frmMain::openRequest);
   // A closing window takes no more files: a launch from then on opens its own.
   QObject::connect(&window, &sonavue::frmMain::closing, &channel, &sonavue::InstanceChannel::close);
-  window.show();
+  // Folders alone open the collection window, not an empty main window beside it.
+  if (!sonavue::frmMain::onlyFolders(sonavue::frmMain::launchPaths(arguments))) window.show();
   return QApplication::exec();
 }

@@ -2,7 +2,9 @@
 // file; a real scan (the command-line tool and its results store) fills the
 // table, filters, opens a row in the main window, exports the tool's CSV,
 // resumes after a stop and remembers its columns.
+#include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QFile>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -96,6 +98,17 @@ class CollectionWindowTest : public test::WindowFixture {
     QCOMPARE(shown(filter), QStringList({"long.flac"}));
     filter.setText("sync");  // and a failure's reason
     QCOMPARE(shown(filter), QStringList({"broken.mp3"}));
+    model.upsert(judged("/m/Bj\u00f6rk/J\u00f3ga.flac", VerdictClass::Lossless, 200, 1));
+    filter.setText("bjork");  // without accents or case
+    QCOMPARE(shown(filter), QStringList({"J\u00f3ga.flac"}));
+
+    // Damaged: rows of any class whose full check found damage.
+    FileReport cut = judged("/m/b/cut.flac", VerdictClass::Lossless, 60, 1);
+    cut.integrity = Integrity{{IntegrityFinding{IntegrityFinding::Kind::ShorterThanStated, 0, -1, 10, 20}}};
+    model.upsert(cut);
+    filter.setText("");
+    filter.setRowClass(RowClass::Damaged);
+    QCOMPARE(shown(filter), QStringList({"cut.flac"}));
   }
 
   void aScanFillsTheTableOpensARowExportsAndIsRemembered() {
@@ -128,6 +141,14 @@ class CollectionWindowTest : public test::WindowFixture {
     // Enter on a row opens it in the main window.
     classes->setCurrentIndex(0);
     collection->findChild<QLineEdit*>("txtFilter")->setText("noise");
+    // The window's Ctrl+E reaches it from the filter box, whose own editing keys stay its own.
+    const auto takenByTheBox = [&](Qt::Key key) {
+      QKeyEvent press(QEvent::ShortcutOverride, key, Qt::ControlModifier);
+      QApplication::sendEvent(collection->findChild<QLineEdit*>("txtFilter"), &press);
+      return press.isAccepted();
+    };
+    QVERIFY(!takenByTheBox(Qt::Key_E));
+    QVERIFY(takenByTheBox(Qt::Key_A));
     QTableView& table = collection->table();
     table.setFocus();
     table.setCurrentIndex(collection->filter().index(0, 0));

@@ -1,5 +1,6 @@
 // What the window adds to the design: keys, drops, recent files, PNG pictures,
 // the cursor readout, the viewer that zooms, several files at once.
+#include <QDir>
 #include <QFileDialog>
 #include <QImageReader>
 #include <QMenu>
@@ -357,6 +358,11 @@ class WindowFeaturesTest : public test::WindowFixture {
     QCOMPARE(frmMain::launchPaths({"\"" + qa + "\""}), QStringList({qa}));
     QCOMPARE(frmMain::launchPaths({QString::fromStdString(quoted)}), QStringList({QString::fromStdString(quoted)}));
     QCOMPARE(frmMain::launchPaths({"/nowhere/\"x\".wav"}), QStringList({"/nowhere/x.wav"}));
+    // Named from the folder it is in, kept by its absolute name (links not followed).
+    const QString before = QDir::currentPath();
+    QDir::setCurrent(QString::fromStdString(dir_->path().string()));
+    QCOMPARE(frmMain::launchPaths({"b.wav"}), QStringList({QString::fromStdString(b)}));
+    QDir::setCurrent(before);
 
     auto w = makeWindow();
     InstanceChannel channel;
@@ -417,7 +423,14 @@ class WindowFeaturesTest : public test::WindowFixture {
     QCOMPARE(reported, QString("Path does not exist or access denied\nFile: gone.wav"));
     QCOMPARE(std::filesystem::last_write_time(socket.toStdString()), made);
 
-    // A window that closes refuses what comes next: that launch opens a window of its own.
+    // Closing the main window leaves the collection (and its scan) alone; a file brings the window back.
+    w->close();
+    QVERIFY(w->collection() && w->collection()->isVisible());
+    QCOMPARE(launch({QString::fromStdString(a)}), 0);
+    QTRY_VERIFY(w->isVisible());
+
+    // A window that closes with nothing else open refuses what comes next: that launch opens a window of its own.
+    w->collection()->close();
     w->close();
     QProcess own;
     own.start(QString(SONAVUE_PROGRAM), {QString::fromStdString(a)});

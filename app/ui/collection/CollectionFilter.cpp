@@ -2,6 +2,20 @@
 
 
 namespace sonavue {
+namespace {
+
+// Without accents and case: "bjork" finds "Björk", "cafe" finds "CAFÉ".
+QString folded(const QString& text) {
+  const QString parts = text.normalized(QString::NormalizationForm_KD);
+  QString kept;
+  kept.reserve(parts.size());
+  for (const QChar c : parts) {
+    if (c.category() != QChar::Mark_NonSpacing) kept += c;
+  }
+  return kept.toCaseFolded();
+}
+
+}  // namespace
 
 CollectionFilter::CollectionFilter(QObject* parent) : QSortFilterProxyModel(parent) {
   setSortRole(CollectionModel::kSortRole);
@@ -10,7 +24,7 @@ CollectionFilter::CollectionFilter(QObject* parent) : QSortFilterProxyModel(pare
 }
 
 void CollectionFilter::setText(const QString& text) {
-  text_ = text.trimmed();
+  text_ = folded(text.trimmed());
   invalidateFilter();
 }
 
@@ -30,7 +44,7 @@ bool CollectionFilter::filterAcceptsRow(int sourceRow, const QModelIndex& source
   if (text_.isEmpty()) return true;
   for (const int column : {CollectionModel::File, CollectionModel::Folder, CollectionModel::VerdictColumn,
                            CollectionModel::Source}) {
-    if (model.index(sourceRow, column, sourceParent).data().toString().contains(text_, Qt::CaseInsensitive)) {
+    if (folded(model.index(sourceRow, column, sourceParent).data().toString()).contains(text_)) {
       return true;
     }
   }

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
@@ -161,7 +162,10 @@ void CollectionWindow::buildLayout() {
   const auto key = [this](const QKeySequence& sequence, auto action) {
     auto* shortcut = new QShortcut(sequence, this);
     connect(shortcut, &QShortcut::activated, this, action);
+    windowKeys_ << sequence;
   };
+  // The filter box would take Ctrl+E (and others) as line-editing keys: the window's come first.
+  filterText_->installEventFilter(this);
   key(QKeySequence::Find, [this] {
     filterText_->setFocus();
     filterText_->selectAll();
@@ -283,6 +287,18 @@ void CollectionWindow::askExport() {
 
 QString CollectionWindow::headerState() const {
   return QString::fromLatin1(table_->horizontalHeader()->saveState().toBase64());
+}
+
+bool CollectionWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == filterText_ && event->type() == QEvent::ShortcutOverride) {
+    const QKeySequence pressed(static_cast<QKeyEvent*>(event)->keyCombination());
+    // Left unaccepted, the key goes to the window's shortcut; Esc only while a scan runs.
+    const bool windowKey = std::any_of(windowKeys_.begin(), windowKeys_.end(), [&](const QKeySequence& key) {
+      return key.matches(pressed) == QKeySequence::ExactMatch && (key != QKeySequence(Qt::Key_Escape) || scanning());
+    });
+    if (windowKey) return true;
+  }
+  return QWidget::eventFilter(watched, event);
 }
 
 void CollectionWindow::closeEvent(QCloseEvent* event) {

@@ -4,6 +4,8 @@
 // by text and by class; a row opens in the main window, the rows shown export
 // as the tool's CSV. The results store keeps what was judged, so a scan
 // stopped or done before goes on from where it was.
+#include <QKeySequence>
+#include <QList>
 #include <QWidget>
 
 #include <string>
@@ -52,6 +54,7 @@ class CollectionWindow final : public QWidget {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void buildLayout();
@@ -78,6 +81,7 @@ class CollectionWindow final : public QWidget {
   QComboBox* classChoice_ = nullptr;
   QTableView* table_ = nullptr;
   QLabel* progressText_ = nullptr;
+  QList<QKeySequence> windowKeys_;  // the window's own shortcuts, which win over the filter box's keys
   QProgressBar* progressBar_ = nullptr;
 };
 
