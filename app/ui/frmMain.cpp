@@ -4,7 +4,10 @@
 #include <QChart>
 #include <QCloseEvent>
 #include <QFileDialog>
+#include <QClipboard>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QMenu>
 #include <QLineSeries>
 #include <QMenuBar>
 #include <QValueAxis>
@@ -25,7 +28,9 @@
 #include "platform/ByteFile.h"
 #include "present/ShownTexts.h"
 #include "settings/RecentFiles.h"
+#include "pipeline/FileReport.h"
 #include "ui/PictureBox.h"
+#include "ui/ReportCopy.h"
 #include "ui/StatusPanel.h"
 #include "ui/CursorReadout.h"
 #include "ui/VerdictMarks.h"
@@ -352,6 +357,27 @@ void frmMain::mnuAbout_Click() {
 }
 
 frmViewer* frmMain::viewer() const { return viewer_; }
+
+void frmMain::showPictureMenu(const QPoint& at) {
+  if (!shown_ || busy()) return;
+  QMenu menu(this);
+  menu.addAction("&Copy Report", QKeySequence::Copy, this, &frmMain::copyReport);
+  menu.addAction("Copy &Verdict", this, &frmMain::copyVerdict)->setEnabled(shown_->verdict.has_value());
+  menu.addSeparator();
+  menu.addAction("&Save Picture...", QKeySequence::Save, this, &frmMain::mnuSave_Click);
+  menu.addAction("Open &Viewer", this, &frmMain::Picture1_DblClick);
+  menu.addAction("Open Containing &Folder", this,
+                 [file = QString::fromStdString(shown_->path)] { openContainingFolder(file); });
+  menu.exec(spectrogram_->mapToGlobal(at));
+}
+
+void frmMain::copyReport() {
+  if (shown_ && !busy()) QGuiApplication::clipboard()->setText(reportText(makeReport(*shown_, settings_.magdepth)));
+}
+
+void frmMain::copyVerdict() {
+  if (shown_ && shown_->verdict && !busy()) QGuiApplication::clipboard()->setText(verdictText(*shown_->verdict));
+}
 
 void frmMain::Picture1_DblClick() {
   // Nothing loaded, or an open that failed before its audio.

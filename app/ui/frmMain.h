@@ -138,6 +138,10 @@ class frmMain : public QMainWindow {
   void closing();
 
  public slots:
+  // The picture's menu and the window's Ctrl+C: the report, the verdict, the file's folder.
+  void showPictureMenu(const QPoint& at);
+  void copyReport();
+  void copyVerdict();
   void mnuOpen_Click();
   void mnuOpenFolder_Click();
   void mnuNext_Click();

@@ -297,6 +297,13 @@ void frmMain::buildMenus() {
   connect(mnuSite_, &QAction::triggered, this, &frmMain::mnuSite_Click);
   connect(mnuAbout_, &QAction::triggered, this, &frmMain::mnuAbout_Click);
   connect(spectrogram_, &PictureBox::doubleClicked, this, &frmMain::Picture1_DblClick);
+  spectrogram_->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(spectrogram_, &PictureBox::customContextMenuRequested, this, &frmMain::showPictureMenu);
+  // Window-wide; a text box with a selection keeps Ctrl+C for it.
+  auto* copy = new QAction(this);
+  copy->setShortcut(QKeySequence::Copy);
+  connect(copy, &QAction::triggered, this, &frmMain::copyReport);
+  addAction(copy);
   connect(spectrogram_, &PictureBox::hovered, this, &frmMain::showReadout);
   connect(spectrogram_, &PictureBox::left, this, [this] { readout_->hide(); });
 }

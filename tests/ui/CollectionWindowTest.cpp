@@ -3,7 +3,9 @@
 // table, filters, opens a row in the main window, exports the tool's CSV,
 // resumes after a stop and remembers its columns.
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QFile>
 #include <QHeaderView>
@@ -149,6 +151,12 @@ class CollectionWindowTest : public test::WindowFixture {
     };
     QVERIFY(!takenByTheBox(Qt::Key_E));
     QVERIFY(takenByTheBox(Qt::Key_A));
+    // Ctrl+C in the table copies the rows chosen, whole, as the CSV export writes them.
+    collection->findChild<QLineEdit*>("txtFilter")->clear();
+    collection->table().selectAll();
+    QTest::keyClick(&collection->table(), Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QGuiApplication::clipboard()->text().count('\n'), collection->filter().rowCount() + 1);
+    collection->findChild<QLineEdit*>("txtFilter")->setText("noise");
     QTableView& table = collection->table();
     table.setFocus();
     table.setCurrentIndex(collection->filter().index(0, 0));

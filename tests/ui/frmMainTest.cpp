@@ -8,6 +8,8 @@
 #include <QScreen>
 #include <QApplication>
 #include <QGroupBox>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineSeries>
 #include <QMenu>
@@ -158,6 +160,12 @@ class frmMainTest : public test::WindowFixture {
     QCOMPARE(own->text(), QString("verdict 16.4 kHz"));
     QVERIFY(label->toolTip().contains("The dashed line (16.4 kHz) is the verdict's cutoff"));
     VERIFY_TEXTS_WHOLE(*w);
+    // Ctrl+C anywhere in the window copies the report as the tool prints it; the verdict copies on its own.
+    QTest::keyClick(w.get(), Qt::Key_C, Qt::ControlModifier);
+    const QString report = QGuiApplication::clipboard()->text();
+    QVERIFY2(report.startsWith("== ") && report.contains("\nVerdict: lossy (an MP3 around 128 kbps"), qPrintable(report));
+    w->copyVerdict();
+    QVERIFY(QGuiApplication::clipboard()->text().startsWith("lossy (an MP3 around 128 kbps"));
 
     // A window started later judges each file it opens; the designed display is otherwise the same.
     w = openedWindow();

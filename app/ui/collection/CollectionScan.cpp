@@ -32,7 +32,7 @@ CollectionScan::~CollectionScan() {
   }
 }
 
-void CollectionScan::start(const QStringList& folders, bool checkFully) {
+void CollectionScan::start(const QStringList& folders, bool checkFully, bool again) {
   if (running()) {
     // The scan it replaces ends unheard.
     const QSignalBlocker quiet(process_);
@@ -43,6 +43,7 @@ void CollectionScan::start(const QStringList& folders, bool checkFully) {
   QStringList arguments{"--db", "--verdict", "--events"};
   // Judged from windows where they suffice; a full check reads every frame anyway.
   arguments << (checkFully ? "--verify" : "--quick");
+  if (again) arguments << "--rescan";
   arguments << "--";
   for (const QString& folder : folders) arguments << QFileInfo(folder).absoluteFilePath();
   folders_ = folders;

@@ -21,7 +21,8 @@ class CollectionScan final : public QObject {
 
   // Starts judging the audio files below `folders` (a scan under way stops
   // first); `checkFully` also decodes every frame again to find damage.
-  void start(const QStringList& folders, bool checkFully = false);
+  // `again`: judged anew even where the store has a report (rows chosen to be judged again).
+  void start(const QStringList& folders, bool checkFully = false, bool again = false);
   // Stops the scan: what was judged so far stays in the store.
   void stop();
   bool running() const { return process_.state() != QProcess::NotRunning; }

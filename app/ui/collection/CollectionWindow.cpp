@@ -7,7 +7,10 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
@@ -24,6 +27,7 @@
 
 #include "platform/AtomicFile.h"
 #include "report/ReportFormatter.h"
+#include "ui/ReportCopy.h"
 #include "ui/collection/CollectionFilter.h"
 #include "ui/collection/CollectionModel.h"
 #include "ui/collection/CollectionScan.h"
@@ -105,7 +109,9 @@ void CollectionWindow::buildLayout() {
   table_->setObjectName("lstFiles");
   table_->setModel(filter_);
   table_->setSelectionBehavior(QAbstractItemView::SelectRows);
-  table_->setSelectionMode(QAbstractItemView::SingleSelection);
+  table_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  table_->setContextMenuPolicy(Qt::CustomContextMenu);
+  table_->installEventFilter(this);  // Ctrl+C copies whole rows, not one cell
   table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   table_->setAlternatingRowColors(true);
   table_->setWordWrap(false);
@@ -158,6 +164,7 @@ void CollectionWindow::buildLayout() {
     showProgress();
   });
   connect(table_, &QTableView::activated, this, &CollectionWindow::openRow);
+  connect(table_, &QTableView::customContextMenuRequested, this, &CollectionWindow::showRowMenu);
 
   const auto key = [this](const QKeySequence& sequence, auto action) {
     auto* shortcut = new QShortcut(sequence, this);
@@ -204,6 +211,7 @@ void CollectionWindow::scan(const QString& folder, bool checkFully) {
   folder_ = path;
   outcome_.clear();
   judgedNow_.clear();
+  wholeFolder_ = true;
   setWindowTitle("Sonavue Collection - " + QDir::toNativeSeparators(folder_));
   emit folderScanned(folder_);
   scan_->start({folder_}, checkFully);
@@ -249,7 +257,7 @@ void CollectionWindow::showProgress() {
 
 void CollectionWindow::scanEnded(const QString& summary, const QStringList& notices, bool stopped) {
   // A whole scan has seen every file there is: rows of files gone since drop out.
-  if (!stopped && scan_->complete()) model_->keepOnly(judgedNow_);
+  if (!stopped && wholeFolder_ && scan_->complete()) model_->keepOnly(judgedNow_);
   if (stopped) {
     outcome_ = QString("Stopped after %1 of %2 files; Scan Again goes on from there")
                    .arg(scan_->done())
@@ -289,7 +297,59 @@ QString CollectionWindow::headerState() const {
   return QString::fromLatin1(table_->horizontalHeader()->saveState().toBase64());
 }
 
+std::vector<const FileReport*> CollectionWindow::selectedReports() const {
+  QModelIndexList rows = table_->selectionModel()->selectedRows();
+  std::sort(rows.begin(), rows.end(), [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
+  std::vector<const FileReport*> reports;
+  for (const QModelIndex& row : rows) reports.push_back(&model_->report(filter_->mapToSource(row).row()));
+  return reports;
+}
+
+void CollectionWindow::showRowMenu(const QPoint& at) {
+  const std::vector<const FileReport*> chosen = selectedReports();
+  if (chosen.empty()) return;
+  QMenu menu(this);
+  menu.addAction("&Open", this, [this] { openRow(table_->currentIndex()); });
+  menu.addAction("Open Containing &Folder", this,
+                 [file = QString::fromStdString(chosen.front()->file)] { openContainingFolder(file); });
+  menu.addSeparator();
+  menu.addAction("Copy &Paths", this, [chosen] {
+    QStringList paths;
+    for (const FileReport* report : chosen) paths << QString::fromStdString(report->file);
+    QGuiApplication::clipboard()->setText(paths.join('\n') + '\n');
+  });
+  menu.addAction("&Copy as CSV", QKeySequence::Copy, this, &CollectionWindow::copySelectedRows);
+  menu.addSeparator();
+  QAction* again = menu.addAction("&Judge Again", this, [this] { judgeSelected(false); });
+  QAction* fully = menu.addAction("Check F&ully", this, [this] { judgeSelected(true); });
+  again->setEnabled(!scanning());
+  fully->setEnabled(!scanning());
+  menu.exec(table_->viewport()->mapToGlobal(at));
+}
+
+void CollectionWindow::copySelectedRows() {
+  const std::vector<const FileReport*> chosen = selectedReports();
+  if (!chosen.empty()) QGuiApplication::clipboard()->setText(reportsCsv(chosen));
+}
+
+void CollectionWindow::judgeSelected(bool checkFully) {
+  if (scanning()) return;
+  QStringList files;
+  for (const FileReport* report : selectedReports()) files << QString::fromStdString(report->file);
+  if (files.isEmpty()) return;
+  outcome_.clear();
+  judgedNow_.clear();
+  wholeFolder_ = false;  // rows not chosen stay as they are
+  scan_->start(files, checkFully, true);
+  showProgress();
+}
+
 bool CollectionWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == table_ && event->type() == QEvent::KeyPress &&
+      static_cast<QKeyEvent*>(event)->matches(QKeySequence::Copy)) {
+    copySelectedRows();
+    return true;
+  }
   if (watched == filterText_ && event->type() == QEvent::ShortcutOverride) {
     const QKeySequence pressed(static_cast<QKeyEvent*>(event)->keyCombination());
     // Left unaccepted, the key goes to the window's shortcut; Esc only while a scan runs.

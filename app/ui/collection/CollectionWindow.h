@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include <string>
+#include <vector>
 #include <unordered_set>
 
 class QComboBox;
@@ -23,6 +24,7 @@ namespace sonavue {
 class CollectionFilter;
 class CollectionModel;
 class CollectionScan;
+struct FileReport;
 
 class CollectionWindow final : public QWidget {
   Q_OBJECT
@@ -63,6 +65,12 @@ class CollectionWindow final : public QWidget {
   void scanAgainOrStop();
   void askExport();
   void openRow(const class QModelIndex& index);
+  // The rows chosen, in the order shown.
+  std::vector<const FileReport*> selectedReports() const;
+  void showRowMenu(const QPoint& at);
+  void copySelectedRows();
+  // Judges the files of the rows chosen again (fully: every frame decoded).
+  void judgeSelected(bool checkFully);
   void showProgress();
   void scanEnded(const QString& summary, const QStringList& notices, bool stopped);
 
@@ -72,6 +80,7 @@ class CollectionWindow final : public QWidget {
   QString folder_;
   QString outcome_;  // how the last scan ended
   std::unordered_set<std::string> judgedNow_;  // the files the scan under way has reported
+  bool wholeFolder_ = false;  // the scan under way goes through the whole folder, not chosen rows
 
   QPushButton* openButton_ = nullptr;
   QPushButton* scanButton_ = nullptr;
