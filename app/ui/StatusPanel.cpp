@@ -51,9 +51,19 @@ StatusPanel::StatusPanel(QWidget* parent, bool cancellable) : QFrame(parent) {
 }
 
 void StatusPanel::setFileName(const QString& name) {
+  name_ = name;
+  waiting_ = 0;
+  setWaiting(0);
+}
+
+void StatusPanel::setWaiting(int files) {
   if (!fileName_) return;
-  fileName_->setText(fileName_->fontMetrics().elidedText(name, Qt::ElideMiddle, fileName_->width()));
-  fileName_->setToolTip(name);
+  waiting_ = files;
+  const QString more = files > 0 ? QString(" +%1").arg(files) : QString();
+  const QFontMetrics metrics = fileName_->fontMetrics();
+  fileName_->setText(metrics.elidedText(name_, Qt::ElideMiddle, fileName_->width() - metrics.horizontalAdvance(more)) + more);
+  fileName_->setToolTip(files > 0 ? QString("%1\n%2 more waiting: File > Next File opens them in turn").arg(name_).arg(files)
+                                  : name_);
 }
 
 }  // namespace sonavue

@@ -2,6 +2,7 @@
 // The status panel shown while long work runs: a text, a progress bar and a
 // raised edge around them; for an open, also the file's name and Cancel.
 #include <QFrame>
+#include <QString>
 
 class QLabel;
 class QProgressBar;
@@ -21,6 +22,8 @@ class StatusPanel : public QFrame {
   QPushButton* cancelButton() const { return cancel_; }
   // The name of the file being opened, shortened in the middle when it is long.
   void setFileName(const QString& name);
+  // Files handed over during the open wait their turn: "+2" after the name, said in full in its tooltip.
+  void setWaiting(int files);
 
  signals:
   void cancelClicked();
@@ -29,6 +32,8 @@ class StatusPanel : public QFrame {
   QLabel* statusText_;         // lblStatus
   QProgressBar* progressBar_;  // ProgressBar1
   QLabel* fileName_ = nullptr;
+  QString name_;
+  int waiting_ = 0;
   QPushButton* cancel_ = nullptr;
 };
 

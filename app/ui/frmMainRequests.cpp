@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "ui/StatusPanel.h"
 #include "ui/frmMain.h"
 
 namespace sonavue {
@@ -100,6 +101,7 @@ void frmMain::showWaiting() {
                                      : QString("Next File (%1 waiting)").arg(static_cast<qsizetype>(waiting_.size())));
   mnuNext_->setEnabled(!waiting_.empty() && !opening_ && mnuOpen_->isEnabled());
   if (!waiting_.empty()) mnuNext_->setToolTip(QString::fromStdString(waiting_.front()));
+  if (opening_) statusPanel_->setWaiting(static_cast<int>(waiting_.size()));
 }
 
 void frmMain::dragEnterEvent(QDragEnterEvent* event) {

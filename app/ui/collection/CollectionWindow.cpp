@@ -214,6 +214,7 @@ void CollectionWindow::scan(const QString& folder, bool checkFully) {
   wholeFolder_ = true;
   setWindowTitle("Sonavue Collection - " + QDir::toNativeSeparators(folder_));
   emit folderScanned(folder_);
+  scanClock_.start();
   scan_->start({folder_}, checkFully);
   showProgress();
 }
@@ -248,6 +249,13 @@ void CollectionWindow::showProgress() {
     progressBar_->setRange(0, std::max(1, scan_->total()));
     progressBar_->setValue(scan_->done());
     text = QString("Scanning: %1 of %2 files").arg(scan_->done()).arg(scan_->total());
+    // From the pace so far, once a few files show it.
+    const int done = scan_->done();
+    const int left = scan_->total() - done;
+    if (done >= 3 && left > 0) {
+      const qint64 seconds = scanClock_.elapsed() * left / done / 1000;
+      text += QString(", %1:%2 left").arg(seconds / 60).arg(seconds % 60, 2, 10, QChar('0'));
+    }
   } else if (folder_.isEmpty()) {
     text = "Open a folder to judge its audio files.";
   }
@@ -340,6 +348,7 @@ void CollectionWindow::judgeSelected(bool checkFully) {
   outcome_.clear();
   judgedNow_.clear();
   wholeFolder_ = false;  // rows not chosen stay as they are
+  scanClock_.start();
   scan_->start(files, checkFully, true);
   showProgress();
 }

@@ -4,6 +4,7 @@
 // by text and by class; a row opens in the main window, the rows shown export
 // as the tool's CSV. The results store keeps what was judged, so a scan
 // stopped or done before goes on from where it was.
+#include <QElapsedTimer>
 #include <QKeySequence>
 #include <QList>
 #include <QWidget>
@@ -80,7 +81,8 @@ class CollectionWindow final : public QWidget {
   QString folder_;
   QString outcome_;  // how the last scan ended
   std::unordered_set<std::string> judgedNow_;  // the files the scan under way has reported
-  bool wholeFolder_ = false;  // the scan under way goes through the whole folder, not chosen rows
+  bool wholeFolder_ = false;
+  QElapsedTimer scanClock_;  // since the scan under way started, for the time left  // the scan under way goes through the whole folder, not chosen rows
 
   QPushButton* openButton_ = nullptr;
   QPushButton* scanButton_ = nullptr;
