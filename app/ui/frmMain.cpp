@@ -21,11 +21,13 @@
 #include <vector>
 
 #include "analysis/ColourMap.h"
+#include "analysis/Analyse.h"
 #include "analysis/PictureAxes.h"
 #include "core/Messages.h"
 #include "export/PictureFile.h"
 #include "pipeline/OpenRoute.h"
 #include "platform/ByteFile.h"
+#include "platform/SteadyClock.h"
 #include "present/ShownTexts.h"
 #include "settings/RecentFiles.h"
 #include "pipeline/FileReport.h"
@@ -335,11 +337,38 @@ void frmMain::mnuPrefs_Click() {
   frmPrefs prefs(settings_, verb_, this);
   if (prefs.exec() != QDialog::Accepted) return;
   const Settings chosen = prefs.chosen();
+  const bool graphChanged = chosen.magdepth != settings_.magdepth;
   storeSettings([&chosen](Settings& s) {
     s.magdepth = chosen.magdepth;
     s.threading = chosen.threading;
   });
   ctxmenu_ = verb_.registered() ? 1 : 0;
+  if (graphChanged) reanalyse();
+}
+
+void frmMain::reanalyse() {
+  if (!shown_ || !shown_->analysis || opening_) return;
+  // The picture and the graph again from the audio in memory: no new decode.
+  const std::shared_ptr<OpenResult> file = shown_;
+  const AnalysisSettings analysis{settings_.magdepth, settings_.threading};
+  auto fresh = std::make_shared<std::optional<Analysis>>();
+  frameon("");
+  opening_ = std::make_unique<BackgroundWork>([file, analysis, fresh](BackgroundWork&, Progress& progress) {
+    *fresh = analyse(file->audio, analysis, progress, timeGetTime());
+  });
+  connect(opening_.get(), &BackgroundWork::progressed, this, &frmMain::setprogress);
+  connect(opening_.get(), &BackgroundWork::finished, this, [this, file, fresh] {
+    opening_.reset();
+    frameoff();
+    if (*fresh && shown_ == file) {
+      (*fresh)->loadMs = file->analysis->loadMs;  // the load was then; only the analysis is new
+      file->analysis = std::move(*fresh);
+      clearvals();
+      shown_ = file;
+      present(*file);
+    }
+    showWaiting();
+  });
 }
 
 void frmMain::mnuGuide_Click() {

@@ -103,6 +103,8 @@ class frmMain : public QMainWindow {
   void clearvals();
   // Stops the open under way (Cancel, Esc): the window goes back to what it showed before.
   void cancelOpen();
+  // After a setting that changes the picture or the graph: both again from the audio shown.
+  void reanalyse();
   bool busy() const { return opening_ != nullptr; }
   // Writes the picture as a bitmap (or a PNG, by the name's extension); a
   // failure is reported and leaves no file behind.

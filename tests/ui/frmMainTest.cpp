@@ -547,6 +547,15 @@ class frmMainTest : public test::WindowFixture {
     action(*w, "mnuPrefs")->trigger();
     QCOMPARE(w->settings().magdepth, std::int16_t{1});
     QCOMPARE(stored().threading, std::int16_t{1});
+    // With a file shown, a new graph range applies at once, from the audio in memory.
+    w = openedWindow();
+    QCOMPARE(w->findChild<QLabel*>("Label5")->text(), QString("0KHz"));
+    const int rows = w->graphSeries().count();
+    onNextModal([](QWidget& prefs) { prefs.findChild<QRadioButton*>("Option1(0)")->setChecked(true); });
+    action(*w, "mnuPrefs")->trigger();
+    QTRY_VERIFY(!w->busy());
+    QVERIFY(w->findChild<QLabel*>("Label5")->text() != QString("0KHz"));
+    QVERIFY(w->graphSeries().count() < rows);
   }
 
   void theAnalyzeVerbIsADesktopEntry() {
