@@ -50,6 +50,25 @@ void setFittedText(QLabel& label, const QString& text, Anchor anchor, int maxWid
   if (anchor == Anchor::Right) placed.moveRight(designed.right());
   if (anchor == Anchor::Centre) placed.moveCenter(QPoint(designed.center().x(), designed.center().y()));
   label.setGeometry(placed);
+  fitToText(label);
+}
+
+void fitToText(QLabel& label) {
+  const QRect designed = designedOf(label);
+  const QSize needed(neededWidth(label, label.font()),
+                     QFontMetrics(label.font()).height() * static_cast<int>(label.text().count('\n') + 1) +
+                         2 * label.margin() + 2 * label.frameWidth());
+  QRect placed = label.geometry();
+  if (needed.width() > placed.width()) {
+    placed.setWidth(needed.width());
+    if (label.alignment() & Qt::AlignRight) placed.moveRight(designed.right());
+    if (label.alignment() & Qt::AlignHCenter) placed.moveLeft(designed.center().x() - needed.width() / 2);
+  }
+  if (needed.height() > designed.height()) {
+    placed.setHeight(needed.height());
+    placed.moveTop(designed.center().y() - needed.height() / 2);
+  }
+  label.setGeometry(placed);
 }
 
 void setElidedText(QLabel& label, const QString& text) {

@@ -22,6 +22,11 @@ void designGeometry(QLabel& label, QRect geometry);
 // wide as the text needs up to `maxWidth`, else with a font just small enough.
 void setFittedText(QLabel& label, const QString& text, Anchor anchor, int maxWidth);
 
+// A label whose text needs more room than designed (a larger desktop font)
+// grows to it, wider from the edge its alignment holds and taller about its
+// middle; one whose text fits keeps the designed geometry.
+void fitToText(QLabel& label);
+
 // Sets the text elided in the middle to the label's designed width; the whole
 // text is the tooltip when it had to be shortened.
 void setElidedText(QLabel& label, const QString& text);

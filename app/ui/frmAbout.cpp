@@ -23,10 +23,11 @@ namespace {
 QLabel* label(QWidget* parent, const char* name, const QString& text, QRect geometry, bool bold = false) {
   auto* l = new QLabel(text, parent);
   l->setObjectName(name);
-  l->setGeometry(geometry);
   QFont font("Arial");
   font.setBold(bold);
   l->setFont(font);
+  designGeometry(*l, geometry);
+  fitToText(*l);
   return l;
 }
 

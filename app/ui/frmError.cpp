@@ -1,5 +1,7 @@
 #include "ui/frmError.h"
 
+#include "ui/TextFit.h"
+
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -29,10 +31,11 @@ frmError::frmError(const QString& title, const QString& message, int icon, QWidg
 
   title_ = new QLabel(title, this);
   title_->setObjectName("e_title");
-  title_->setGeometry(80, 16, 257, 17);
   QFont bold("MS Sans Serif");
   bold.setBold(true);
   title_->setFont(bold);
+  designGeometry(*title_, QRect(80, 16, 257, 17));
+  fitToText(*title_);  // taller where the desktop's font is larger
 
   description_ = new QPlainTextEdit(message, this);
   description_->setObjectName("e_desc");

@@ -109,6 +109,7 @@ QLabel* frmMain::addLabel(QWidget* parent, const char* name, const QString& text
   designGeometry(*label, geometry);
   label->setAlignment(alignment);
   label->setTextFormat(Qt::PlainText);
+  fitToText(*label);
   return label;
 }
 
@@ -126,6 +127,8 @@ void frmMain::buildSpectrogramPanel(QWidget* client) {
   QFont small = cutoffCaption_->font();
   small.setPixelSize(9);
   cutoffCaption_->setFont(small);
+  designGeometry(*cutoffCaption_, QRect(1, 57, 30, 13));  // fitted again, in its own small font
+  fitToText(*cutoffCaption_);
   setTextColour(cutoffCaption_, Qt::white);
   // A dark backing keeps the white caption readable on any picture.
   QPalette backing = cutoffCaption_->palette();

@@ -66,6 +66,14 @@ class frmMainTest : public test::WindowFixture {
   }
 
  private slots:
+  void initTestCase() {
+    // A desktop font larger than the toolkit's default (14 pt, as some users set it).
+    if (const int points = qEnvironmentVariableIntValue("SONAVUE_TEST_FONT_POINTS"); points > 0) {
+      QFont font = QApplication::font();
+      font.setPointSize(points);
+      QApplication::setFont(font);
+    }
+  }
   void init() { makeSettings(); }
 
   void layoutIsPixelExact() {
@@ -476,10 +484,12 @@ class frmMainTest : public test::WindowFixture {
       VERIFY_TEXTS_WHOLE(error);
       error.close();
     }
-    // A message that fits keeps the designed box.
+    // A message that fits keeps the designed box (at the toolkit's font; a larger one grows it).
     frmError small("Failed to open file", "Path does not exist or access denied", kIconExclamation, w.get());
-    QCOMPARE(small.size(), QSize(345, 136));
-    QCOMPARE(small.findChild<QWidget*>("e_desc")->geometry(), QRect(80, 40, 257, 49));
+    if (!qEnvironmentVariableIsSet("SONAVUE_TEST_FONT_POINTS")) {
+      QCOMPARE(small.size(), QSize(345, 136));
+      QCOMPARE(small.findChild<QWidget*>("e_desc")->geometry(), QRect(80, 40, 257, 49));
+    }
 
     Settings settings;
     const AnalyzeVerb someVerb = verb();

@@ -65,7 +65,13 @@ CollectionWindow::CollectionWindow(QString tool, const QString& view, QWidget* p
   filter_->setSourceModel(model_);
   buildLayout();
   placeColumns();
-  if (!view.isEmpty()) table_->horizontalHeader()->restoreState(QByteArray::fromBase64(view.toLatin1()));
+  if (!view.isEmpty()) {
+    table_->horizontalHeader()->restoreState(QByteArray::fromBase64(view.toLatin1()));
+    // Widths kept from a smaller font never cut the texts a column needs now.
+    for (int column = 0; column < CollectionModel::kColumns; ++column) {
+      if (table_->columnWidth(column) < neededWidths_[column]) table_->setColumnWidth(column, neededWidths_[column]);
+    }
+  }
   table_->setSortingEnabled(true);
 
   connect(scan_, &CollectionScan::reportArrived, this, [this](const FileReport& report) {
@@ -194,7 +200,13 @@ void CollectionWindow::placeColumns() {
       width("01 - A rather long track title.flac"), width("/home/someone/Music/Artist/Album"), width("Format"),
       width("44.1 kHz, 16-bit"), width("Duration"), width("inconclusive"), width("Confidence"), width("20.5 kHz"),
       width("Integrity"), width("an MP3 around 96-112 kbps, or AAC/Vorbis at a similar rate")};
-  for (int column = 0; column < CollectionModel::kColumns; ++column) table_->setColumnWidth(column, widths[column]);
+  for (int column = 0; column < CollectionModel::kColumns; ++column) {
+    table_->setColumnWidth(column, widths[column]);
+    // The short texts' columns must show them whole; the long ones (file, folder, source) elide.
+    const bool shortTexts = column != CollectionModel::File && column != CollectionModel::Folder &&
+                            column != CollectionModel::Source;
+    neededWidths_[column] = shortTexts ? widths[column] : 0;
+  }
   // Wide enough for every column where the screen allows it.
   int total = 0;
   for (const int w : widths) total += w;

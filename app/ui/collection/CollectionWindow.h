@@ -9,9 +9,12 @@
 #include <QList>
 #include <QWidget>
 
+#include <array>
 #include <string>
 #include <vector>
 #include <unordered_set>
+
+#include "ui/collection/CollectionModel.h"
 
 class QComboBox;
 class QLabel;
@@ -23,7 +26,6 @@ class QTableView;
 namespace sonavue {
 
 class CollectionFilter;
-class CollectionModel;
 class CollectionScan;
 struct FileReport;
 
@@ -82,7 +84,8 @@ class CollectionWindow final : public QWidget {
   QString outcome_;  // how the last scan ended
   std::unordered_set<std::string> judgedNow_;  // the files the scan under way has reported
   bool wholeFolder_ = false;
-  QElapsedTimer scanClock_;  // since the scan under way started, for the time left  // the scan under way goes through the whole folder, not chosen rows
+  QElapsedTimer scanClock_;
+  std::array<int, CollectionModel::kColumns> neededWidths_{};  // per column: what its texts need at this font (0: it elides)  // since the scan under way started, for the time left  // the scan under way goes through the whole folder, not chosen rows
 
   QPushButton* openButton_ = nullptr;
   QPushButton* scanButton_ = nullptr;
