@@ -18,6 +18,7 @@ struct Settings {
   std::vector<std::string> recent;  // the files opened last, newest first (at most ten)
   std::string collectionfolder;   // the folder the collection window scanned last
   std::string collectionview;     // its table's columns and sorting, as the toolkit saves them (base64)
+  std::vector<std::string> recentFolders;  // the folders the collection scanned last, newest first (at most five)
 
   bool operator==(const Settings&) const = default;
 };

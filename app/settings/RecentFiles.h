@@ -1,6 +1,7 @@
 #pragma once
 // The files opened last, newest first, kept in the settings as "recent1" to
-// "recent10"; files that no longer exist drop out.
+// "recent10", and the folders scanned last ("recentfolder1" to "recentfolder5");
+// those that no longer exist drop out.
 #include <string>
 #include <vector>
 
@@ -13,5 +14,9 @@ std::vector<std::string> recentFiles(const Settings& settings);
 
 // Puts `path` first (once) before the others that still exist, the newest ten.
 void rememberRecentFile(Settings& settings, const std::string& path);
+
+// The same for the folders the collection window scanned (the newest five).
+std::vector<std::string> recentFolders(const Settings& settings);
+void rememberRecentFolder(Settings& settings, const std::string& path);
 
 }  // namespace sonavue

@@ -21,6 +21,7 @@ constexpr std::string_view kRoot = "HKEY_CURRENT_USER";
 constexpr std::string_view kKey = "SOFTWARE\\Sonavue";
 
 std::string recentName(std::size_t i) { return "recent" + std::to_string(i + 1); }
+std::string recentFolderName(std::size_t i) { return "recentfolder" + std::to_string(i + 1); }
 
 // A REG_SZ value up to its first NUL; empty when missing or of another type.
 std::string text(const HiveData& hive, std::string_view name) {
@@ -60,6 +61,9 @@ Settings settingsOf(const HiveData& hive) {
   for (std::size_t i = 0; i < SettingsFile::kRecentFiles; ++i) {
     if (std::string path = text(hive, recentName(i)); !path.empty()) s.recent.push_back(std::move(path));
   }
+  for (std::size_t i = 0; i < SettingsFile::kRecentFolders; ++i) {
+    if (std::string path = text(hive, recentFolderName(i)); !path.empty()) s.recentFolders.push_back(std::move(path));
+  }
   return s;
 }
 
@@ -83,6 +87,11 @@ void store(HiveData& hive, const Settings& before, const Settings& after) {
     const std::string was = i < before.recent.size() ? before.recent[i] : std::string();
     const std::string now = i < after.recent.size() ? after.recent[i] : std::string();
     text(recentName(i), was, now);
+  }
+  for (std::size_t i = 0; i < SettingsFile::kRecentFolders; ++i) {
+    const std::string was = i < before.recentFolders.size() ? before.recentFolders[i] : std::string();
+    const std::string now = i < after.recentFolders.size() ? after.recentFolders[i] : std::string();
+    text(recentFolderName(i), was, now);
   }
 }
 

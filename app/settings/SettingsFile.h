@@ -31,6 +31,7 @@ class SettingsFile {
   const std::filesystem::path& path() const { return file_; }
 
   static constexpr std::size_t kRecentFiles = 10;
+  static constexpr std::size_t kRecentFolders = 5;
   // Settings files are small; anything past this is not read.
   static constexpr std::size_t kMaxFileBytes = 16 * 1024 * 1024;
 

@@ -125,8 +125,13 @@ void frmMain::openFolder(const QString& folder) {
       openFileNames({file});
     });
     connect(collection_, &CollectionWindow::folderScanned, this, [this](const QString& scanned) {
-      if (scanned.toStdString() != settings_.collectionfolder) {
-        storeSettings([&](Settings& s) { s.collectionfolder = scanned.toStdString(); });
+      const std::string path = scanned.toStdString();
+      const std::vector<std::string> recent = recentFolders(settings_);
+      if (path != settings_.collectionfolder || recent.empty() || recent.front() != path) {
+        storeSettings([&](Settings& s) {
+          s.collectionfolder = path;
+          rememberRecentFolder(s, path);
+        });
       }
     });
     connect(collection_, &CollectionWindow::closing, this, [this] {
@@ -267,6 +272,17 @@ void frmMain::fillRecentMenu() {
     connect(item, &QAction::triggered, this, [this, path] { openFiles({path}); });
   }
   recentMenu_->setEnabled(!files.empty() && mnuOpen_->isEnabled());
+
+  recentFoldersMenu_->clear();
+  const std::vector<std::string> folders = recentFolders(settingsFile_.load());
+  for (std::size_t i = 0; i < folders.size(); ++i) {
+    const QString path = QString::fromStdString(folders[i]);
+    QAction* item = recentFoldersMenu_->addAction(
+        QString("&%1  ").arg(i + 1) + recentFoldersMenu_->fontMetrics().elidedText(path, Qt::ElideMiddle, kRecentItemWidth));
+    item->setObjectName(QString("mnuRecentFolder%1").arg(i + 1));
+    connect(item, &QAction::triggered, this, [this, path] { openFolder(path); });
+  }
+  recentFoldersMenu_->setEnabled(!folders.empty() && mnuOpen_->isEnabled());
 }
 
 void frmMain::showReadout(QPoint pixel) {

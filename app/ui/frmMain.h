@@ -225,6 +225,7 @@ class frmMain : public QMainWindow {
   std::vector<std::string> waiting_;  // as bytes: a name need not be UTF-8
   class CursorReadout* readout_ = nullptr;
   QMenu* recentMenu_ = nullptr;
+  QMenu* recentFoldersMenu_ = nullptr;  // the folders the collection scanned last
 
   QPointer<frmViewer> viewer_;
   QPointer<class HelpWindow> help_;

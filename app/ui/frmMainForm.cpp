@@ -262,6 +262,8 @@ void frmMain::buildMenus() {
   mnuNext_->setEnabled(false);
   recentMenu_ = file->addMenu("Recent Files");
   recentMenu_->setObjectName("mnuRecent");
+  recentFoldersMenu_ = file->addMenu("Recent Folders");
+  recentFoldersMenu_->setObjectName("mnuRecentFolders");
   addMenuItem(file, "mnuSpacer", "-");
   mnuExit_ = addMenuItem(file, "mnuExit", "Exit");
   mnuExit_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
@@ -291,6 +293,7 @@ void frmMain::buildMenus() {
   connect(mnuOpenFolder_, &QAction::triggered, this, &frmMain::mnuOpenFolder_Click);
   connect(mnuNext_, &QAction::triggered, this, &frmMain::mnuNext_Click);
   connect(recentMenu_, &QMenu::aboutToShow, this, &frmMain::fillRecentMenu);
+  connect(recentFoldersMenu_, &QMenu::aboutToShow, this, &frmMain::fillRecentMenu);
   connect(mnuExit_, &QAction::triggered, this, &frmMain::mnuExit_Click);
   connect(mnuCutoff_, &QAction::triggered, this, &frmMain::mnuCutoff_Click);
   connect(mnuVerdict_, &QAction::triggered, this, &frmMain::mnuVerdict_Click);
@@ -318,6 +321,7 @@ void frmMain::frameon(const std::string& text) {
     mnuPrefs_->setEnabled(false);
     mnuNext_->setEnabled(false);
     recentMenu_->setEnabled(false);
+    recentFoldersMenu_->setEnabled(false);
   }
   statusPanel_->show();
   statusPanel_->raise();
@@ -334,6 +338,7 @@ void frmMain::frameoff() {
     mnuSave_->setEnabled(analysed_);
     mnuPrefs_->setEnabled(true);
     recentMenu_->setEnabled(!recentMenu_->isEmpty());
+    recentFoldersMenu_->setEnabled(!recentFoldersMenu_->isEmpty());
     showWaiting();
   }
 }

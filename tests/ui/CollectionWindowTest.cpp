@@ -190,6 +190,7 @@ class CollectionWindowTest : public test::WindowFixture {
     // Closed: the folder and the sorting are remembered, and a new window sorts as this one did.
     collection->close();
     QCOMPARE(QString::fromStdString(stored().collectionfolder), folder);
+    QCOMPARE(stored().recentFolders, std::vector<std::string>{folder.toStdString()});  // File > Recent Folders
     QVERIFY(!stored().collectionview.empty());
     CollectionWindow again(QString(), QString::fromStdString(stored().collectionview));
     QCOMPARE(again.table().horizontalHeader()->sortIndicatorSection(), int(CollectionModel::VerdictColumn));

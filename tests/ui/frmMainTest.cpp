@@ -129,7 +129,7 @@ class frmMainTest : public test::WindowFixture {
       }
     }
     // The project has no web page: "Sonavue Website" is left out; "Open Folder..." is added.
-    QCOMPARE(captions, QStringList({"File", "Open File", "Open Folder...", "Save Spectrogram", "Next File", "Recent Files", "-", "Exit", "Options",
+    QCOMPARE(captions, QStringList({"File", "Open File", "Open Folder...", "Save Spectrogram", "Next File", "Recent Files", "Recent Folders", "-", "Exit", "Options",
                                     "Show Frequency Cutoff", "Show verdict", "-", "Preferences", "Help", "Sonavue Help",
                                     "-", "About Sonavue"}));
     QVERIFY(action(*w, "mnuOpen")->isEnabled());
