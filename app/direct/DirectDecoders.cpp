@@ -15,8 +15,6 @@ std::unique_ptr<plugins::Decoder> directDecoderFor(const AudioFormat& format, co
   return std::unique_ptr<plugins::Decoder>(make ? make() : nullptr);
 }
 
-bool seeksToTheSample(const AudioFormat& format) {
-  return format.reader == HeaderReader::Mp3 || format.reader == HeaderReader::Flac;
-}
+bool seeksToTheSample(const AudioFormat& format) { return !format.plugin.empty(); }
 
 }  // namespace sonavue

@@ -13,8 +13,10 @@ namespace sonavue {
 // The decoder of the plug-in that decodes `format`; nullptr when that plug-in
 // cannot be loaded (or is not one of ours).
 std::unique_ptr<plugins::Decoder> directDecoderFor(const AudioFormat& format, const ProgramLayout& program);
-// Whether its seek lands on the exact sample (libFLAC; libmpg123 with its
-// frame index): FFmpeg's lands on a packet before it.
+// Whether its seek lands on the exact sample: libFLAC's and libmpg123's (with
+// its frame index) do; FFmpeg's decoder decodes from a packet before the target
+// and drops what comes before it (lossless codecs exactly; lapped lossy ones
+// after a preroll, close to what a whole decode gives).
 bool seeksToTheSample(const AudioFormat& format);
 
 }  // namespace sonavue

@@ -49,6 +49,8 @@ struct Demuxer {
 // No packet of audio lasts longer than this; a duration beyond it is damage
 // (seen: 4294967172 ticks on the last packet of a real 0.08 s Ogg file).
 constexpr std::int64_t kLongestPacketSeconds = 60;
+// Sample frames decoded and dropped before a seek's target (Opus wants 80 ms to settle).
+constexpr std::int64_t kSeekPreroll = 8192;
 // Packets that fail to decode one after another before the stream counts as ended.
 constexpr int kMostFailuresInARow = 1000;
 
@@ -134,9 +136,14 @@ class FfmpegDecoder final : public Decoder {
     flushed_ = false;
     failuresInARow_ = 0;
     const AVStream* s = demuxer_.context->streams[stream_];
-    const std::int64_t ts = av_rescale_q(frame, AVRational{1, format_.rate}, s->time_base);
+    // Lapped transforms (AAC, Vorbis, Opus) give their first frames after a seek without the
+    // overlap of the ones before: decoding starts early enough that those are dropped too.
+    const std::int64_t from = std::max<std::int64_t>(frame - kSeekPreroll, 0);
+    const std::int64_t ts = av_rescale_q(from, AVRational{1, format_.rate}, s->time_base);
     if (av_seek_frame(demuxer_.context, stream_, ts, AVSEEK_FLAG_BACKWARD) < 0) return false;
     avcodec_flush_buffers(codec_);
+    // The demuxer lands on a packet at or before the target: what decodes before it is dropped.
+    skipTo_ = frame;
     return true;
   }
 
@@ -179,8 +186,16 @@ class FfmpegDecoder final : public Decoder {
       if (received == 0) {
         failuresInARow_ = 0;
         decodedFrames_ += frame_->nb_samples;
+        const std::int64_t early = framesBeforeTarget();
+        if (early >= frame_->nb_samples) {
+          av_frame_unref(frame_);
+          continue;
+        }
+        const std::size_t before = pending_.available();
         const bool ok = append(*frame_);
         av_frame_unref(frame_);
+        // Only right after a seek, when the queue was empty: the samples before the target go.
+        if (early > 0 && before == 0) pending_.discard(static_cast<std::size_t>(early) * format_.frameBytes());
         return ok;
       }
       if (received == AVERROR_EOF || received == AVERROR(ENOMEM) || (flushed_ && received == AVERROR(EAGAIN))) {
@@ -207,6 +222,22 @@ class FfmpegDecoder final : public Decoder {
         if (++failuresInARow_ > kMostFailuresInARow) return false;
       }
     }
+  }
+
+  // After a seek: how many of the frame's samples lie before the target (0 once it is reached, or
+  // when the frame carries no timestamp to tell).
+  std::int64_t framesBeforeTarget() {
+    if (skipTo_ < 0) return 0;
+    const std::int64_t ts = frame_->best_effort_timestamp;
+    if (ts == AV_NOPTS_VALUE) {
+      skipTo_ = -1;
+      return 0;
+    }
+    const AVStream* s = demuxer_.context->streams[stream_];
+    const std::int64_t start = av_rescale_q(ts, s->time_base, AVRational{1, format_.rate});
+    const std::int64_t early = skipTo_ - start;
+    if (early < frame_->nb_samples) skipTo_ = -1;
+    return std::max<std::int64_t>(early, 0);
   }
 
   void damaged() {
@@ -274,6 +305,7 @@ class FfmpegDecoder final : public Decoder {
   bool flushed_ = false;
   int failuresInARow_ = 0;
   std::int64_t decodedFrames_ = 0;
+  std::int64_t skipTo_ = -1;  // after a seek: the sample frame the output starts at
   DecodeHealth health_;
   PcmQueue pending_;
 };

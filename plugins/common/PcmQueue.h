@@ -38,6 +38,12 @@ class PcmQueue {
     return n;
   }
 
+  // Drops up to `size` bytes from the front.
+  void discard(std::size_t size) {
+    taken_ += std::min(size, available());
+    if (taken_ == used_) clear();
+  }
+
   void clear() {
     used_ = 0;
     taken_ = 0;
