@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # A set of real-length files for the quick verdict's check: every Ogg track of
 # two minutes or more that Debian's game-music packages install, and every MIDI
-# tune rendered through FluidSynth, each as FLAC, MP3 (-V2 and 320 kbps) and a
-# FLAC decoded from a 128 kbps MP3.
+# tune rendered through FluidSynth, each as FLAC, MP3 (-V2 and 320 kbps), a
+# FLAC decoded from a 128 kbps MP3, WavPack and Ogg Vorbis (-q5).
 #   benchmarks/make_long_set.sh OUTDIR
 # Needs: hyperrogue-music asc-music drascula-music lincity-ng-data wesnoth-music
-# (any of them), fluidsynth fluid-soundfont-gm, flac, lame, ffmpeg.
+# (any of them), fluidsynth fluid-soundfont-gm, flac, lame, vorbis-tools, ffmpeg.
 set -euo pipefail
 out=${1:?usage: make_long_set.sh OUTDIR}
 mkdir -p "$out"
@@ -21,6 +21,8 @@ variants() {  # WAV NAME
   lame --quiet -b 128 "$wav" "$work/t.mp3"
   lame --quiet --decode "$work/t.mp3" "$work/t.wav"
   flac -s -f -o "$out/$name-from128.flac" "$work/t.wav"
+  ffmpeg -v error -y -i "$wav" -c:a wavpack "$out/$name.wv"
+  oggenc -Q -q5 -o "$out/$name-q5.ogg" "$wav"
 }
 
 n=0
