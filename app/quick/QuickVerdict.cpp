@@ -17,10 +17,11 @@ namespace sonavue {
 namespace {
 
 constexpr int kWindows = 10;
-// A multiple of every codec's frame (MP3 1152 and 576, AAC 1024 and 2048,
-// Opus 960, AC-3 1536 and 256, MP2 384): windows on it keep any grid's offset.
-constexpr std::int64_t kFrameCommon = 92160;
-constexpr double kWindowSeconds = 3.5;  // at least the verdict's segment
+// A multiple of every frame grid the verdict searches (MP2's 32 subbands, MP3's
+// 576-line granules, the 1024-line hop of AAC and Vorbis): windows that start
+// on it keep each grid's offset, side by side as in the file.
+constexpr std::int64_t kFrameCommon = 9216;
+constexpr double kWindowSeconds = 3;  // the verdict's shortest segment: one segment a window
 // A file shorter than this many windows' worth is decoded whole: little would be saved.
 constexpr int kWorthWindows = 2 * kWindows;
 // Below this confidence the windows leave the verdict to the whole file.
@@ -53,18 +54,26 @@ class Stitched {
   }
   // Interleaved little-endian PCM of `channels` and `bytesPerSample`, from frame `at` on.
   void put(std::int64_t at, const std::uint8_t* pcm, std::int64_t frames, int channels, int bytesPerSample) {
-    const std::size_t step = static_cast<std::size_t>(channels * bytesPerSample);
-    for (std::int64_t i = 0; i < frames; ++i) {
-      const std::uint8_t* frame = pcm + static_cast<std::size_t>(i) * step;
-      const auto to = static_cast<std::size_t>(at + i);
-      audio_.samples.set(to, value(frame, bytesPerSample));
-      if (keepSecond_) audio_.second.set(to, value(frame + bytesPerSample, bytesPerSample));
+    if (bytesPerSample == 2) {
+      copy(audio_.samples.data16() + at, keepSecond_ ? audio_.second.data16() + at : nullptr, pcm, frames, channels, 2,
+           sample16);
+    } else {
+      copy(audio_.samples.data24() + at, keepSecond_ ? audio_.second.data24() + at : nullptr, pcm, frames, channels, 3,
+           sample24);
     }
   }
   DecodedAudio take() { return std::move(audio_); }
 
  private:
-  static std::int32_t value(const std::uint8_t* p, int bytes) { return bytes == 2 ? sample16(p) : sample24(p); }
+  template <typename Sample, typename Read>
+  static void copy(Sample* first, Sample* second, const std::uint8_t* pcm, std::int64_t frames, int channels,
+                   int bytes, Read read) {
+    const std::size_t step = static_cast<std::size_t>(channels * bytes);
+    for (std::int64_t i = 0; i < frames; ++i, pcm += step) {
+      first[i] = read(pcm);
+      if (second) second[i] = read(pcm + bytes);
+    }
+  }
   DecodedAudio audio_;
   bool keepSecond_;
 };

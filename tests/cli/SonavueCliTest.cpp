@@ -369,12 +369,12 @@ TEST_F(SonavueCli, QuickJudgesLongFilesFromWindowsAndShortOnesWhole) {
       EXPECT_EQ(q["decoded_share"], 1.0);  // too short to gain: decoded whole, with the analysis
       EXPECT_EQ(q["cutoffrow"], w["cutoffrow"]);
     } else {
-      EXPECT_LT(q["decoded_share"].get<double>(), 0.36) << name;
+      EXPECT_LT(q["decoded_share"].get<double>(), 0.3) << name;
       EXPECT_TRUE(q["cutoffrow"].is_null()) << name;  // no analysis of the whole from windows
     }
   }
   const CliRun text = runCli("--quick " + quote(set / "cut.wav"));
-  EXPECT_NE(std::find(text.lines.begin(), text.lines.end(), "Decoded: 35% of the audio, in windows"), text.lines.end());
+  EXPECT_NE(std::find(text.lines.begin(), text.lines.end(), "Decoded: 26% of the audio, in windows"), text.lines.end());
 }
 
 TEST_F(SonavueCli, MachineOutputKeepsItsDecimalPointInAnyLocale) {
