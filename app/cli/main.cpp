@@ -24,11 +24,12 @@ namespace sonavue {
 namespace {
 
 constexpr const char* kUsage =
-    "usage: sonavue-cli [--format text|json|csv] [--json] [--verdict] [--verify] [--fail-on CLASS] [-j N]\n"
-    "                   [--bmp PATH] [--png PATH] [--threading 0|1] [--magdepth 0|1]\n"
+    "usage: sonavue-cli [--format text|json|csv] [--json] [--verdict] [--quick] [--verify] [--fail-on CLASS]\n"
+    "                   [-j N] [--bmp PATH] [--png PATH] [--threading 0|1] [--magdepth 0|1]\n"
     "                   [--db[=PATH]] [--rescan] [--events] FILE...\n"
     "  A FILE that is a folder stands for every supported audio file below it.\n"
     "  --verdict judges each file's lossy past (lossless, lossy, upsampled, inconclusive);\n"
+    "  --quick judges from ten windows of each file where they suffice (the whole file otherwise).\n"
     "  --verify decodes every frame again with the format's reference decoder and reports damage\n"
     "  (a checksum that differs, decode errors, audio shorter or longer than the header says).\n"
     "  --fail-on CLASS exits with 3 when a file gets that verdict. -j N analyses N files at once\n"
