@@ -73,6 +73,15 @@ struct ContainerDetails {
   }
 };
 
+// What the file's tags name, in UTF-8; empty where they name nothing.
+struct Tags {
+  std::string artist;
+  std::string album;
+  std::string title;
+  bool empty() const { return artist.empty() && album.empty() && title.empty(); }
+  bool operator==(const Tags&) const = default;
+};
+
 struct FileInfo {
   using Details = std::variant<std::monostate, Mp3Details, FlacDetails, ApeDetails, ContainerDetails>;
   // What the headers say of the audio; the decoder has the last word.
@@ -81,6 +90,7 @@ struct FileInfo {
   std::int64_t filelength = 0;  // bytes
   std::int64_t tagbytes = 0;    // bytes of tags around the audio (not part of its bitrate)
   Details details;
+  Tags tags;
 
   // The record of a format, made when first asked for (the readers fill it).
   template <typename Record>

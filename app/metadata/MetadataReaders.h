@@ -15,6 +15,10 @@ MaybeFailure getmetaFLAC(const std::string& path, FileInfo& info);
 MaybeFailure getmetaAPE(const std::string& path, FileInfo& info);
 MaybeFailure getmetaContainer(const std::string& path, FileInfo& info);
 
+// The artist, album and title its tags give: ID3v2 in MP3, Vorbis comments in
+// FLAC, the container's metadata through FFmpeg; nothing for WAV and APE.
+Tags readTags(HeaderReader reader, const std::string& path);
+
 // What a file's headers say, read by its format's reader (none: nothing).
 struct HeaderResult {
   FileInfo info;

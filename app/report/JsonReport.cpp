@@ -291,6 +291,9 @@ nlohmann::json toJson(const FileReport& r) {
     }
   }
   j["metadata"] = metadataJson(r);
+  if (!r.info.tags.empty()) {
+    j["tags"] = {{"artist", r.info.tags.artist}, {"album", r.info.tags.album}, {"title", r.info.tags.title}};
+  }
   if (r.verdict) j["verdict"] = verdictJson(*r.verdict);
   if (r.integrity) j["integrity"] = integrityJson(*r.integrity);
   return j;
@@ -332,6 +335,9 @@ std::optional<FileReport> fromJson(const nlohmann::json& j) {
   const auto m = j.value("metadata", nlohmann::json::object());
   r.audio.filelength = m.value("filelength", std::int64_t{0});
   r.info = infoFrom(m, r.reader);
+  if (const auto tags = j.value("tags", nlohmann::json::object()); !tags.empty()) {
+    r.info.tags = Tags{tags.value("artist", ""), tags.value("album", ""), tags.value("title", "")};
+  }
   if (j.contains("verdict")) r.verdict = verdictFrom(j["verdict"]);
   if (j.contains("integrity") && j["integrity"].is_object()) r.integrity = integrityFrom(j["integrity"]);
   return r;

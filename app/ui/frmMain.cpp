@@ -246,7 +246,16 @@ void frmMain::present(const OpenResult& result) {
   settiming(texts.timing);
   mnuSave_->setEnabled(true);
   if (result.verdict) showverdict(*result.verdict);
-  setWindowTitle(QFileInfo(QString::fromStdString(result.path)).fileName() + QString::fromUtf8(" \u2014 Sonavue"));
+  // The file, then what its tags name (artist – title, and the album), then the program.
+  QString title = QFileInfo(QString::fromStdString(result.path)).fileName();
+  const Tags& tags = result.info.tags;
+  QStringList named;
+  for (const std::string* part : {&tags.artist, &tags.title}) {
+    if (!part->empty()) named << QString::fromStdString(*part);
+  }
+  if (!named.isEmpty()) title += QString::fromUtf8(" \u2014 ") + named.join(QString::fromUtf8(" \u2013 "));
+  if (!tags.album.empty()) title += " (" + QString::fromStdString(tags.album) + ")";
+  setWindowTitle(title + QString::fromUtf8(" \u2014 Sonavue"));
 }
 
 void frmMain::cancelOpen() {

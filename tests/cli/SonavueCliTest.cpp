@@ -499,6 +499,28 @@ TEST_F(SonavueCli, AnyNameAPipeAndAnEmptyFolderGetAnAnswerNotAWait) {
   EXPECT_EQ(runCli(quote(dir / "empty")).status, 1);
 }
 
+TEST_F(SonavueCli, TagsGiveArtistAlbumAndTitleInEveryFormat) {
+  const auto src = dir / "src.wav";
+  makeWav(src, "2 pinknoise vol 0.3");
+  const auto set = dir / "tagged";
+  std::filesystem::create_directories(set);
+  const std::string wav = quote(src);
+  const std::string artist = "Bj\u00f6rk";
+  const std::string album = "D\u00e9but";
+  ASSERT_EQ(run("flac -s -f -o " + quote(set / "a.flac") + " " + wav + " && metaflac --set-tag=ARTIST=" + artist +
+                " --set-tag=ALBUM=" + album + " --set-tag=TITLE=One " + quote(set / "a.flac")), 0);
+  ASSERT_EQ(run("lame --quiet --id3v2-utf16 --ta " + artist + " --tl " + album + " --tt One " + wav + " " +
+                quote(set / "b.mp3")), 0);
+  ASSERT_EQ(run("oggenc -Q -a " + artist + " -l " + album + " -t One -o " + quote(set / "c.ogg") + " " + wav), 0);
+  const CliRun r = runCli("--json " + quote(set));
+  ASSERT_EQ(r.lines.size(), 3u);
+  for (const std::string& line : r.lines) {
+    const auto report = nlohmann::json::parse(line);
+    EXPECT_EQ(report["tags"], (nlohmann::json{{"artist", artist}, {"album", album}, {"title", "One"}})) << report["file"];
+  }
+  EXPECT_FALSE(nlohmann::json::parse(runCli("--json " + wav).lines.at(0)).contains("tags"));
+}
+
 TEST_F(SonavueCli, UsageErrorsExitWithTwo) {
   EXPECT_EQ(runCli("").status, 2);
   EXPECT_EQ(runCli("--threading 2 x.wav").status, 2);

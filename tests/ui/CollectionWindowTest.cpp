@@ -103,6 +103,11 @@ class CollectionWindowTest : public test::WindowFixture {
     model.upsert(judged("/m/Bj\u00f6rk/J\u00f3ga.flac", VerdictClass::Lossless, 200, 1));
     filter.setText("bjork");  // without accents or case
     QCOMPARE(shown(filter), QStringList({"J\u00f3ga.flac"}));
+    FileReport tagged = judged("/m/c/07.flac", VerdictClass::Lossless, 200, 1);
+    tagged.info.tags = Tags{"Bj\u00f6rk", "Homogenic", "J\u00f3ga"};
+    model.upsert(tagged);
+    filter.setText("homogenic");  // the album's tag
+    QCOMPARE(shown(filter), QStringList({"07.flac"}));
 
     // Damaged: rows of any class whose full check found damage.
     FileReport cut = judged("/m/b/cut.flac", VerdictClass::Lossless, 60, 1);

@@ -42,8 +42,8 @@ bool CollectionFilter::filterAcceptsRow(int sourceRow, const QModelIndex& source
     return false;
   }
   if (text_.isEmpty()) return true;
-  for (const int column : {CollectionModel::File, CollectionModel::Folder, CollectionModel::VerdictColumn,
-                           CollectionModel::Source}) {
+  for (const int column : {CollectionModel::File, CollectionModel::Artist, CollectionModel::Album, CollectionModel::Folder,
+                           CollectionModel::VerdictColumn, CollectionModel::Source}) {
     if (folded(model.index(sourceRow, column, sourceParent).data().toString()).contains(text_)) {
       return true;
     }

@@ -55,8 +55,8 @@ int CollectionModel::columnCount(const QModelIndex& parent) const { return paren
 
 QVariant CollectionModel::headerData(int section, Qt::Orientation orientation, int role) const {
   if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
-  static const char* const names[kColumns] = {"File",       "Folder", "Format",    "Rate",  "Duration",
-                                              "Verdict",    "Confidence", "Cutoff", "Integrity", "Source"};
+  static const char* const names[kColumns] = {"File",    "Artist",     "Album",  "Folder",    "Format", "Rate",
+                                              "Duration", "Verdict", "Confidence", "Cutoff", "Integrity", "Source"};
   return section >= 0 && section < kColumns ? QString(names[section]) : QVariant();
 }
 
@@ -90,6 +90,8 @@ QVariant CollectionModel::shown(const FileReport& r, int column) const {
   const QFileInfo path(qtext(r.file));
   switch (column) {
     case File: return path.fileName();
+    case Artist: return qtext(r.info.tags.artist);
+    case Album: return qtext(r.info.tags.album);
     case Folder: return path.path();
     case Format: return path.suffix().toUpper();
     case RateBits: return rateAndBits(r);
@@ -113,6 +115,9 @@ QVariant CollectionModel::sortValue(const FileReport& r, int column) const {
     case Duration: return durationSeconds(r);
     case Confidence: return judged(r) ? r.verdict->confidence : -1.0;
     case Cutoff: return judged(r) ? r.verdict->cutoffHz : -1.0;
+    // An album's tracks stay together, in their folder's order; an artist's albums too.
+    case Album: return (qtext(r.info.tags.album) + '\x1f' + qtext(r.file)).toLower();
+    case Artist: return (qtext(r.info.tags.artist) + '\x1f' + qtext(r.info.tags.album) + '\x1f' + qtext(r.file)).toLower();
     default: return shown(r, column).toString().toLower();
   }
 }

@@ -15,7 +15,10 @@ namespace sonavue {
 class CollectionModel final : public QAbstractTableModel {
   Q_OBJECT
  public:
-  enum Column { File, Folder, Format, RateBits, Duration, VerdictColumn, Confidence, Cutoff, IntegrityColumn, Source, kColumns };
+  enum Column {
+    File, Artist, Album, Folder, Format, RateBits, Duration, VerdictColumn, Confidence, Cutoff, IntegrityColumn, Source,
+    kColumns
+  };
   // What a column sorts by: numbers as numbers, texts as they read.
   static constexpr int kSortRole = Qt::UserRole;
   // The row's class for the filter, a RowClass.

@@ -96,7 +96,7 @@ void CollectionWindow::buildLayout() {
   filterText_ = new QLineEdit(this);
   filterText_->setObjectName("txtFilter");
   filterText_->setClearButtonEnabled(true);
-  filterText_->setPlaceholderText("name, folder, verdict or source");
+  filterText_->setPlaceholderText("name, artist, album, folder, verdict or source");
   filterText_->setMinimumWidth(filterText_->fontMetrics().horizontalAdvance(filterText_->placeholderText()) + 40);
   auto* filterLabel = new QLabel("&Filter:", this);
   filterLabel->setObjectName("lblFilter");
@@ -197,14 +197,16 @@ void CollectionWindow::placeColumns() {
   const QFontMetrics metrics = table_->fontMetrics();
   const auto width = [&](const char* sample) { return metrics.horizontalAdvance(sample) + 24; };
   const int widths[CollectionModel::kColumns] = {
-      width("01 - A rather long track title.flac"), width("/home/someone/Music/Artist/Album"), width("Format"),
+      width("01 - A rather long track title.flac"), width("An artist's name"), width("An album's long title"),
+      width("/home/someone/Music/Artist/Album"), width("Format"),
       width("44.1 kHz, 16-bit"), width("Duration"), width("inconclusive"), width("Confidence"), width("20.5 kHz"),
       width("Integrity"), width("an MP3 around 96-112 kbps, or AAC/Vorbis at a similar rate")};
   for (int column = 0; column < CollectionModel::kColumns; ++column) {
     table_->setColumnWidth(column, widths[column]);
     // The short texts' columns must show them whole; the long ones (file, folder, source) elide.
     const bool shortTexts = column != CollectionModel::File && column != CollectionModel::Folder &&
-                            column != CollectionModel::Source;
+                            column != CollectionModel::Source && column != CollectionModel::Artist &&
+                            column != CollectionModel::Album;
     neededWidths_[column] = shortTexts ? widths[column] : 0;
   }
   // Wide enough for every column where the screen allows it.
