@@ -511,7 +511,8 @@ TEST_F(SonavueCli, TagsGiveArtistAlbumAndTitleInEveryFormat) {
                 " --set-tag=ALBUM=" + album + " --set-tag=TITLE=One " + quote(set / "a.flac")), 0);
   ASSERT_EQ(run("lame --quiet --id3v2-utf16 --ta " + artist + " --tl " + album + " --tt One " + wav + " " +
                 quote(set / "b.mp3")), 0);
-  ASSERT_EQ(run("oggenc -Q -a " + artist + " -l " + album + " -t One -o " + quote(set / "c.ogg") + " " + wav), 0);
+  ASSERT_EQ(run("ffmpeg -v error -y -i " + wav + " -c:a libvorbis -metadata artist=" + artist + " -metadata album=" +
+                album + " -metadata title=One " + quote(set / "c.ogg")), 0);
   const CliRun r = runCli("--json " + quote(set));
   ASSERT_EQ(r.lines.size(), 3u);
   for (const std::string& line : r.lines) {
