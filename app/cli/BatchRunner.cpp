@@ -22,7 +22,6 @@
 #include "core/ProgramLayout.h"
 #include "export/PictureFile.h"
 #include "integrity/IntegrityCheck.h"
-#include "platform/ByteFile.h"
 #include "quick/QuickVerdict.h"
 #include "pipeline/OpenRoute.h"
 #include "platform/ByteNames.h"
@@ -82,7 +81,8 @@ class Analyser {
     // The full check decodes everything anyway: the verdict then reads the whole file too.
     double tried = 0;
     if (options_.quick && !options_.verify) {
-      if (const AudioFormat* format = formatOf(fileExtension(file)); format && !isOtherThanRegularFile(file)) {
+      // A pipe or device fails its header read (opened without blocking) before a decoder sees it.
+      if (const AudioFormat* format = formatOf(fileExtension(file))) {
         QuickAttempt attempt = judgeFromWindows(file, *format, open_.program);
         if (attempt.judged) {
           FileReport report = makeReport(attempt.judged->result, open_.analysis.magdepth);

@@ -41,10 +41,11 @@ void describeCodec(const FfmpegLibrary& ffmpeg, const AVCodecParameters& p, Cont
   }
 }
 
-std::string encoderOf(const FfmpegLibrary& ffmpeg, const AVFormatContext& context, const AVStream& stream) {
+// A tag from the audio stream's metadata (Ogg keeps its comments there) or the container's (MP4 and others).
+std::string tagOf(const FfmpegLibrary& ffmpeg, const AVFormatContext& context, const AVStream& stream, const char* key) {
   for (const AVDictionary* tags : {static_cast<const AVDictionary*>(stream.metadata),
                                    static_cast<const AVDictionary*>(context.metadata)}) {
-    if (const AVDictionaryEntry* e = ffmpeg.dictGet(tags, "encoder", nullptr, 0); e && e->value && *e->value) return e->value;
+    if (const AVDictionaryEntry* e = ffmpeg.dictGet(tags, key, nullptr, 0); e && e->value && *e->value) return e->value;
   }
   return {};
 }
@@ -81,7 +82,9 @@ void readContainer(const std::string& path, ByteFile& file, FileInfo& info) {
   } else {
     describeCodec(ffmpeg, *stream.codecpar, codec);
   }
-  codec.encoder = encoderOf(ffmpeg, *demuxer.context, stream);
+  codec.encoder = tagOf(ffmpeg, *demuxer.context, stream, "encoder");
+  const auto tag = [&](const char* key) { return tagOf(ffmpeg, *demuxer.context, stream, key); };
+  info.tags = Tags{tag("artist"), tag("album"), tag("title")};
   const int channels = stream.codecpar->ch_layout.nb_channels;
   info.channels = static_cast<std::int16_t>(channels);
   if (channels > 2) refuse(Problem::TooManyChannels, std::to_string(channels));

@@ -15,8 +15,9 @@ MaybeFailure getmetaFLAC(const std::string& path, FileInfo& info);
 MaybeFailure getmetaAPE(const std::string& path, FileInfo& info);
 MaybeFailure getmetaContainer(const std::string& path, FileInfo& info);
 
-// The artist, album and title its tags give: ID3v2 in MP3, Vorbis comments in
-// FLAC, the container's metadata through FFmpeg; nothing for WAV and APE.
+// The artist, album and title the tags of an MP3 (ID3v2) or a FLAC file
+// (Vorbis comments) give; nothing for other readers (the container reader
+// fills them from FFmpeg's metadata with the rest of its header).
 Tags readTags(HeaderReader reader, const std::string& path);
 
 // What a file's headers say, read by its format's reader (none: nothing).
@@ -32,6 +33,7 @@ inline HeaderResult readHeader(HeaderReader reader, const std::string& path) {
   forEachRecordType([&]<typename Record>(const Record&) {
     if (Record::kReader == reader) result.info.of<Record>();
   });
+  result.info.tags = readTags(reader, path);
   switch (reader) {
     case HeaderReader::Mp3: result.failure = getmetaMP3(path, result.info); break;
     case HeaderReader::Flac: result.failure = getmetaFLAC(path, result.info); break;

@@ -1,5 +1,6 @@
-// The tags a collector sorts by: artist, album, title. Read apart from the
-// designed header readers, which they do not change.
+// The tags a collector sorts by (artist, album, title) of MP3 and FLAC files,
+// read beside their designed header readers, which they do not change. The
+// container reader takes its formats' tags from FFmpeg with their headers.
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -8,9 +9,9 @@
 #include <string_view>
 #include <vector>
 
-#include "metadata/FfmpegLibrary.h"
 #include "metadata/MetadataReaders.h"
 #include "platform/ByteFile.h"
+#include "platform/ByteNames.h"
 #include "platform/CodePage.h"
 
 namespace sonavue {
@@ -36,24 +37,6 @@ std::uint32_t syncsafe(const std::uint8_t* p) {
          static_cast<std::uint32_t>(p[2] & 0x7F) << 7 | (p[3] & 0x7F);
 }
 
-void appendUtf8(std::string& out, std::uint32_t code) {
-  if (code < 0x80) {
-    out += static_cast<char>(code);
-  } else if (code < 0x800) {
-    out += static_cast<char>(0xC0 | code >> 6);
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  } else if (code < 0x10000) {
-    out += static_cast<char>(0xE0 | code >> 12);
-    out += static_cast<char>(0x80 | (code >> 6 & 0x3F));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | code >> 18);
-    out += static_cast<char>(0x80 | (code >> 12 & 0x3F));
-    out += static_cast<char>(0x80 | (code >> 6 & 0x3F));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  }
-}
-
 std::string utf16ToUtf8(std::string_view bytes, bool bigEndianOrder) {
   std::string out;
   const auto unit = [&](std::size_t i) {
@@ -71,7 +54,7 @@ std::string utf16ToUtf8(std::string_view bytes, bool bigEndianOrder) {
         i += 2;
       }
     }
-    appendUtf8(out, code);
+    appendUtf8(out, static_cast<char32_t>(code));
   }
   return out;
 }
@@ -169,30 +152,9 @@ Tags vorbisCommentTags(ByteFile& file) {
   return tags;
 }
 
-Tags containerTags(const std::string& path) {
-  Tags tags;
-  const FfmpegLibrary& ffmpeg = ffmpegLibrary();
-  if (!ffmpeg.loaded()) return tags;
-  AVFormatContext* context = nullptr;
-  if (ffmpeg.openInput(&context, path.c_str(), nullptr, nullptr) < 0) return tags;
-  // Ogg keeps its comments with the stream, MP4 and others with the container.
-  const auto value = [&](const char* key) -> std::string {
-    std::vector<const AVDictionary*> places{context->metadata};
-    for (unsigned s = 0; s < context->nb_streams; ++s) places.push_back(context->streams[s]->metadata);
-    for (const AVDictionary* place : places) {
-      if (const AVDictionaryEntry* e = ffmpeg.dictGet(place, key, nullptr, 0); e && e->value && *e->value) return e->value;
-    }
-    return {};
-  };
-  tags = Tags{value("artist"), value("album"), value("title")};
-  ffmpeg.closeInput(&context);
-  return tags;
-}
-
 }  // namespace
 
 Tags readTags(HeaderReader reader, const std::string& path) {
-  if (reader == HeaderReader::Container) return containerTags(path);
   if (reader != HeaderReader::Mp3 && reader != HeaderReader::Flac) return {};
   ByteFile file;
   if (!file.open(path)) return {};

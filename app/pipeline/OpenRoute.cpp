@@ -130,7 +130,6 @@ OpenResult openFile(const std::string& path, const OpenOptions& options, Progres
     return result;
   }
   result.outcome = OpenResult::Outcome::Analysed;
-  result.info.tags = readTags(format->reader, path);
   if (options.verdict) result.verdict = judgeOpened(result);
   return result;
 }

@@ -8,6 +8,8 @@
 namespace sonavue {
 
 bool isValidUtf8(std::string_view bytes);
+// Appends the UTF-8 form of a code point.
+void appendUtf8(std::string& out, char32_t code);
 std::string toBase64(std::string_view bytes);
 // Nothing for text that is not base64.
 std::optional<std::string> fromBase64(std::string_view text);

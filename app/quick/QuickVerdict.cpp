@@ -157,7 +157,6 @@ QuickAttempt judgeFromWindows(const std::string& path, const AudioFormat& format
   result.reader = format.reader;
   result.route = format.route;
   result.info = std::move(header.info);
-  result.info.tags = readTags(format.reader, path);
   result.audio = stitched.take();
   result.audio.samplerate = source->rate;
   result.audio.channels = static_cast<std::int16_t>(source->channels);

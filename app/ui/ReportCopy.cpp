@@ -4,7 +4,6 @@
 #include <QFileInfo>
 #include <QUrl>
 
-#include <algorithm>
 #include <sstream>
 
 #include "present/VerdictTexts.h"
@@ -24,13 +23,12 @@ QString verdictText(const Verdict& verdict) {
   return lines.join('\n') + '\n';
 }
 
-QString reportsCsv(const std::vector<const FileReport*>& reports) {
-  const bool checked = std::any_of(reports.begin(), reports.end(), [](const FileReport* r) { return r->integrity; });
-  CsvReportFormatter formatter(checked);
+std::string reportsCsv(const std::vector<const FileReport*>& reports, bool withIntegrity) {
+  CsvReportFormatter formatter(withIntegrity);
   std::ostringstream csv;
   formatter.begin(csv);
   for (const FileReport* report : reports) formatter.write(csv, *report);
-  return QString::fromStdString(csv.str());
+  return csv.str();
 }
 
 void openContainingFolder(const QString& file) {

@@ -52,6 +52,23 @@ constexpr const char* kSaveDialogFilter = "Bitmap Files (*.bmp)|*.bmp|PNG Files 
 // The recent files' paths are shortened in the middle beyond this width.
 constexpr int kRecentItemWidth = 480;
 
+// The paths, newest first, each shortened in the middle and numbered with its
+// key ("&1" to "&9", then "1&0"); choosing one calls `open` with it.
+void fillPathMenu(QMenu& menu, const std::vector<std::string>& paths, const QString& namePrefix, bool enabled,
+                  const std::function<void(const QString&)>& open) {
+  menu.clear();
+  for (std::size_t i = 0; i < paths.size(); ++i) {
+    const QString path = QString::fromStdString(paths[i]);
+    const QString shown = menu.fontMetrics().elidedText(path, Qt::ElideMiddle, kRecentItemWidth);
+    const QString number = i < 9 ? QString("&%1").arg(i + 1) : QString("1&0");
+    QAction* item = menu.addAction(number + "  " + shown);
+    item->setObjectName(namePrefix + QString::number(i + 1));
+    item->setData(path);
+    QObject::connect(item, &QAction::triggered, &menu, [open, path] { open(path); });
+  }
+  menu.setEnabled(!paths.empty() && enabled);
+}
+
 }  // namespace
 
 QStringList qtNameFilters(const std::string& filter) {
@@ -268,30 +285,11 @@ void frmMain::storeSettings(const std::function<void(Settings&)>& change) {
 }
 
 void frmMain::fillRecentMenu() {
-  recentMenu_->clear();
-  const std::vector<std::string> files = recentFiles(settingsFile_.load());
-  for (std::size_t i = 0; i < files.size(); ++i) {
-    const QString path = QString::fromStdString(files[i]);
-    const QString shown = recentMenu_->fontMetrics().elidedText(path, Qt::ElideMiddle, kRecentItemWidth);
-    // "&1" to "&9", then "1&0": each has its key.
-    const QString number = i < 9 ? QString("&%1").arg(i + 1) : QString("1&0");
-    QAction* item = recentMenu_->addAction(number + "  " + shown);
-    item->setObjectName(QString("mnuRecent%1").arg(i + 1));
-    item->setData(path);
-    connect(item, &QAction::triggered, this, [this, path] { openFiles({path}); });
-  }
-  recentMenu_->setEnabled(!files.empty() && mnuOpen_->isEnabled());
-
-  recentFoldersMenu_->clear();
-  const std::vector<std::string> folders = recentFolders(settingsFile_.load());
-  for (std::size_t i = 0; i < folders.size(); ++i) {
-    const QString path = QString::fromStdString(folders[i]);
-    QAction* item = recentFoldersMenu_->addAction(
-        QString("&%1  ").arg(i + 1) + recentFoldersMenu_->fontMetrics().elidedText(path, Qt::ElideMiddle, kRecentItemWidth));
-    item->setObjectName(QString("mnuRecentFolder%1").arg(i + 1));
-    connect(item, &QAction::triggered, this, [this, path] { openFolder(path); });
-  }
-  recentFoldersMenu_->setEnabled(!folders.empty() && mnuOpen_->isEnabled());
+  const Settings stored = settingsFile_.load();
+  const bool enabled = mnuOpen_->isEnabled();
+  fillPathMenu(*recentMenu_, recentFiles(stored), "mnuRecent", enabled, [this](const QString& path) { openFiles({path}); });
+  fillPathMenu(*recentFoldersMenu_, recentFolders(stored), "mnuRecentFolder", enabled,
+               [this](const QString& path) { openFolder(path); });
 }
 
 void frmMain::showReadout(QPoint pixel) {

@@ -23,10 +23,8 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <sstream>
 
 #include "platform/AtomicFile.h"
-#include "report/ReportFormatter.h"
 #include "ui/ReportCopy.h"
 #include "ui/collection/CollectionFilter.h"
 #include "ui/collection/CollectionModel.h"
@@ -292,18 +290,21 @@ void CollectionWindow::scanEnded(const QString& summary, const QStringList& noti
 }
 
 QString CollectionWindow::exportCsv(const QString& path) const {
-  std::ostringstream csv;
-  bool checked = false;
-  for (int row = 0; row < model_->rowCount(); ++row) checked = checked || model_->report(row).integrity.has_value();
-  CsvReportFormatter formatter(checked);
-  formatter.begin(csv);
+  std::vector<const FileReport*> shown;
   for (int row = 0; row < filter_->rowCount(); ++row) {
-    formatter.write(csv, model_->report(filter_->mapToSource(filter_->index(row, 0)).row()));
+    shown.push_back(&model_->report(filter_->mapToSource(filter_->index(row, 0)).row()));
   }
-  if (const std::error_code ec = writeFileAtomically(path.toStdString(), csv.str())) {
+  if (const std::error_code ec = writeFileAtomically(path.toStdString(), reportsCsv(shown, anyFullyChecked()))) {
     return QString("Could not write %1: %2").arg(QDir::toNativeSeparators(path), QString::fromStdString(ec.message()));
   }
   return {};
+}
+
+bool CollectionWindow::anyFullyChecked() const {
+  for (int row = 0; row < model_->rowCount(); ++row) {
+    if (model_->report(row).integrity) return true;
+  }
+  return false;
 }
 
 void CollectionWindow::askExport() {
@@ -351,7 +352,9 @@ void CollectionWindow::showRowMenu(const QPoint& at) {
 
 void CollectionWindow::copySelectedRows() {
   const std::vector<const FileReport*> chosen = selectedReports();
-  if (!chosen.empty()) QGuiApplication::clipboard()->setText(reportsCsv(chosen));
+  if (chosen.empty()) return;
+  const bool checked = std::any_of(chosen.begin(), chosen.end(), [](const FileReport* r) { return r->integrity; });
+  QGuiApplication::clipboard()->setText(QString::fromStdString(reportsCsv(chosen, checked)));
 }
 
 void CollectionWindow::judgeSelected(bool checkFully) {

@@ -72,6 +72,8 @@ class CollectionWindow final : public QWidget {
   std::vector<const FileReport*> selectedReports() const;
   void showRowMenu(const QPoint& at);
   void copySelectedRows();
+  // Whether any row had the full check: the CSV then carries the integrity column.
+  bool anyFullyChecked() const;
   // Judges the files of the rows chosen again (fully: every frame decoded).
   void judgeSelected(bool checkFully);
   void showProgress();
