@@ -78,7 +78,8 @@ struct Tags {
   std::string artist;
   std::string album;
   std::string title;
-  bool empty() const { return artist.empty() && album.empty() && title.empty(); }
+  int track = 0;  // the track's number on its album; 0 where the tags give none
+  bool empty() const { return artist.empty() && album.empty() && title.empty() && track == 0; }
   bool operator==(const Tags&) const = default;
 };
 

@@ -84,7 +84,7 @@ void readContainer(const std::string& path, ByteFile& file, FileInfo& info) {
   }
   codec.encoder = tagOf(ffmpeg, *demuxer.context, stream, "encoder");
   const auto tag = [&](const char* key) { return tagOf(ffmpeg, *demuxer.context, stream, key); };
-  info.tags = Tags{tag("artist"), tag("album"), tag("title")};
+  info.tags = Tags{tag("artist"), tag("album"), tag("title"), trackNumber(tag("track"))};
   const int channels = stream.codecpar->ch_layout.nb_channels;
   info.channels = static_cast<std::int16_t>(channels);
   if (channels > 2) refuse(Problem::TooManyChannels, std::to_string(channels));

@@ -3,6 +3,7 @@
 // information record of its format and returns what went wrong, if anything;
 // fields set before a failure keep their values (the report shows them).
 #include <string>
+#include <string_view>
 
 #include "core/Failure.h"
 #include "core/FileInfo.h"
@@ -15,10 +16,13 @@ MaybeFailure getmetaFLAC(const std::string& path, FileInfo& info);
 MaybeFailure getmetaAPE(const std::string& path, FileInfo& info);
 MaybeFailure getmetaContainer(const std::string& path, FileInfo& info);
 
-// The artist, album and title the tags of an MP3 (ID3v2) or a FLAC file
-// (Vorbis comments) give; nothing for other readers (the container reader
-// fills them from FFmpeg's metadata with the rest of its header).
+// The artist, album, title and track number the tags of an MP3 (ID3v2, then
+// APEv2 and ID3v1 for what it lacks), a FLAC file (Vorbis comments) or a
+// Monkey's Audio file (APEv2, then ID3v1) give; nothing for other readers (the
+// container reader fills them from FFmpeg's metadata with the rest of its header).
 Tags readTags(HeaderReader reader, const std::string& path);
+// A track number as tags write it ("7", "07/12"): its leading number, or 0.
+int trackNumber(std::string_view text);
 
 // What a file's headers say, read by its format's reader (none: nothing).
 struct HeaderResult {

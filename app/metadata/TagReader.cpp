@@ -1,5 +1,5 @@
-// The tags a collector sorts by (artist, album, title) of MP3 and FLAC files,
-// read beside their designed header readers, which they do not change. The
+// The tags a collector sorts by (artist, album, title, track) of MP3, FLAC and
+// Monkey's Audio files, read beside their designed header readers, which they do not change. The
 // container reader takes its formats' tags from FFmpeg with their headers.
 #include <algorithm>
 #include <array>
@@ -59,6 +59,97 @@ std::string utf16ToUtf8(std::string_view bytes, bool bigEndianOrder) {
   return out;
 }
 
+// Sets the field a tag key names (upper case: ARTIST, ALBUM, TITLE, TRACK,
+// TRACKNUMBER), unless an earlier key of the same tag set it.
+void setField(Tags& tags, std::string_view key, const std::string& value) {
+  if (key == "TRACK" || key == "TRACKNUMBER") {
+    if (tags.track == 0) tags.track = trackNumber(value);
+    return;
+  }
+  std::string* field = key == "ARTIST"  ? &tags.artist
+                       : key == "ALBUM" ? &tags.album
+                       : key == "TITLE" ? &tags.title
+                                        : nullptr;
+  if (field && field->empty()) *field = value;
+}
+
+std::string upper(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+  return text;
+}
+
+std::uint32_t littleEndian(const std::uint8_t* p) {
+  return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
+         static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
+}
+
+// Fills what `into` lacks from `from`.
+void addMissing(Tags& into, const Tags& from) {
+  for (auto field : {&Tags::artist, &Tags::album, &Tags::title}) {
+    if ((into.*field).empty()) into.*field = from.*field;
+  }
+  if (into.track == 0) into.track = from.track;
+}
+
+constexpr std::size_t kId3v1Size = 128;
+
+bool hasId3v1(ByteFile& file) {
+  return file.length() >= kId3v1Size && file.byteAt(file.length() - kId3v1Size) == 'T' &&
+         file.byteAt(file.length() - kId3v1Size + 1) == 'A' && file.byteAt(file.length() - kId3v1Size + 2) == 'G';
+}
+
+// ID3v1: fixed Latin-1 fields of 30 bytes in the file's last 128, padded with
+// zeros or spaces; v1.1 keeps the track number in the comment's last byte.
+Tags id3v1Tags(ByteFile& file) {
+  Tags tags;
+  if (!hasId3v1(file)) return tags;
+  const std::vector<std::uint8_t> tag = bytesAt(file, file.length() - kId3v1Size, kId3v1Size);
+  const auto field = [&](std::size_t at) {
+    std::string_view text(reinterpret_cast<const char*>(&tag[at]), 30);
+    text = text.substr(0, text.find('\0'));
+    text = text.substr(0, text.find_last_not_of(' ') + 1);
+    return codePageToUtf8(text);
+  };
+  tags.title = field(3);
+  tags.artist = field(33);
+  tags.album = field(63);
+  if (tag[125] == 0 && tag[126] != 0) tags.track = tag[126];
+  return tags;
+}
+
+// APEv2 (and v1): a footer "APETAGEX" at the end of the file or before an
+// ID3v1 tag, after its items: value size, flags, a key ended by zero, the value.
+Tags apeTags(ByteFile& file) {
+  Tags tags;
+  constexpr std::size_t kFooterSize = 32;
+  const std::uint64_t end = file.length() - (hasId3v1(file) ? kId3v1Size : 0);
+  if (end < kFooterSize) return tags;
+  const std::vector<std::uint8_t> footer = bytesAt(file, end - kFooterSize, kFooterSize);
+  if (footer.size() < kFooterSize || std::string_view(reinterpret_cast<const char*>(footer.data()), 8) != "APETAGEX") {
+    return tags;
+  }
+  const std::uint32_t size = littleEndian(&footer[12]);  // the items and this footer
+  const std::uint32_t count = littleEndian(&footer[16]);
+  if (size < kFooterSize || size > kLargestTagBlock || size > end) return tags;
+  const std::vector<std::uint8_t> items = bytesAt(file, end - size, size - kFooterSize);
+  std::size_t at = 0;
+  for (std::uint32_t n = 0; n < count && at + 9 <= items.size(); ++n) {
+    const std::size_t length = littleEndian(&items[at]);
+    at += 8;
+    const auto keyEnd = std::find(items.begin() + static_cast<std::ptrdiff_t>(at), items.end(), std::uint8_t{0});
+    if (keyEnd == items.end()) break;
+    const std::string key(items.begin() + static_cast<std::ptrdiff_t>(at), keyEnd);
+    at = static_cast<std::size_t>(keyEnd - items.begin()) + 1;
+    if (length > items.size() - at) break;
+    // Several values are separated by zeros: the first one counts.
+    std::string value(reinterpret_cast<const char*>(&items[at]), length);
+    value.resize(std::min(value.size(), value.find('\0')));
+    setField(tags, upper(key), value);
+    at += length;
+  }
+  return tags;
+}
+
 // An ID3v2 text frame's value: its encoding byte, then the text (up to its first terminator).
 std::string id3Text(std::string_view frame) {
   if (frame.empty()) return {};
@@ -98,6 +189,7 @@ Tags id3v2Tags(ByteFile& file) {
     if (id == "TPE1") tags.artist = id3Text(frame);
     if (id == "TALB") tags.album = id3Text(frame);
     if (id == "TIT2") tags.title = id3Text(frame);
+    if (id == "TRCK") tags.track = trackNumber(id3Text(frame));
     at += length;
   }
   return tags;
@@ -119,10 +211,7 @@ Tags vorbisCommentTags(ByteFile& file) {
     const std::uint32_t length = static_cast<std::uint32_t>(block[1]) << 16 | static_cast<std::uint32_t>(block[2]) << 8 | block[3];
     if ((block[0] & 0x7F) == 4 && length <= kLargestTagBlock) {
       const std::vector<std::uint8_t> body = bytesAt(file, at + 4, length);
-      const auto le32 = [&](std::size_t i) {
-        return static_cast<std::uint32_t>(body[i]) | static_cast<std::uint32_t>(body[i + 1]) << 8 |
-               static_cast<std::uint32_t>(body[i + 2]) << 16 | static_cast<std::uint32_t>(body[i + 3]) << 24;
-      };
+      const auto le32 = [&](std::size_t i) { return littleEndian(&body[i]); };
       std::size_t i = 0;
       if (body.size() < 8) return tags;
       i = 4 + static_cast<std::size_t>(le32(0));  // past the vendor
@@ -137,13 +226,8 @@ Tags vorbisCommentTags(ByteFile& file) {
         i += size;
         const auto equals = comment.find('=');
         if (equals == std::string::npos) continue;
-        std::string key = comment.substr(0, equals);
-        std::transform(key.begin(), key.end(), key.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-        std::string* field = key == "ARTIST"  ? &tags.artist
-                             : key == "ALBUM" ? &tags.album
-                             : key == "TITLE" ? &tags.title
-                                              : nullptr;
-        if (field && field->empty()) *field = comment.substr(equals + 1);
+        const std::string key = upper(comment.substr(0, equals));
+        setField(tags, key, comment.substr(equals + 1));
       }
       return tags;
     }
@@ -154,11 +238,23 @@ Tags vorbisCommentTags(ByteFile& file) {
 
 }  // namespace
 
+int trackNumber(std::string_view text) {
+  int number = 0;
+  for (std::size_t i = 0; i < text.size() && i < 6 && std::isdigit(static_cast<unsigned char>(text[i])); ++i) {
+    number = number * 10 + (text[i] - '0');
+  }
+  return number;
+}
+
 Tags readTags(HeaderReader reader, const std::string& path) {
-  if (reader != HeaderReader::Mp3 && reader != HeaderReader::Flac) return {};
+  if (reader != HeaderReader::Mp3 && reader != HeaderReader::Flac && reader != HeaderReader::Ape) return {};
   ByteFile file;
   if (!file.open(path)) return {};
-  return reader == HeaderReader::Mp3 ? id3v2Tags(file) : vorbisCommentTags(file);
+  if (reader == HeaderReader::Flac) return vorbisCommentTags(file);
+  Tags tags = reader == HeaderReader::Mp3 ? id3v2Tags(file) : apeTags(file);
+  if (reader == HeaderReader::Mp3) addMissing(tags, apeTags(file));
+  addMissing(tags, id3v1Tags(file));
+  return tags;
 }
 
 }  // namespace sonavue

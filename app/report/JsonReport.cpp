@@ -293,6 +293,7 @@ nlohmann::json toJson(const FileReport& r) {
   j["metadata"] = metadataJson(r);
   if (!r.info.tags.empty()) {
     j["tags"] = {{"artist", r.info.tags.artist}, {"album", r.info.tags.album}, {"title", r.info.tags.title}};
+    if (r.info.tags.track > 0) j["tags"]["track"] = r.info.tags.track;
   }
   if (r.verdict) j["verdict"] = verdictJson(*r.verdict);
   if (r.integrity) j["integrity"] = integrityJson(*r.integrity);
@@ -336,7 +337,7 @@ std::optional<FileReport> fromJson(const nlohmann::json& j) {
   r.audio.filelength = m.value("filelength", std::int64_t{0});
   r.info = infoFrom(m, r.reader);
   if (const auto tags = j.value("tags", nlohmann::json::object()); !tags.empty()) {
-    r.info.tags = Tags{tags.value("artist", ""), tags.value("album", ""), tags.value("title", "")};
+    r.info.tags = Tags{tags.value("artist", ""), tags.value("album", ""), tags.value("title", ""), tags.value("track", 0)};
   }
   if (j.contains("verdict")) r.verdict = verdictFrom(j["verdict"]);
   if (j.contains("integrity") && j["integrity"].is_object()) r.integrity = integrityFrom(j["integrity"]);

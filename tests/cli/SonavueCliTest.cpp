@@ -499,7 +499,7 @@ TEST_F(SonavueCli, AnyNameAPipeAndAnEmptyFolderGetAnAnswerNotAWait) {
   EXPECT_EQ(runCli(quote(dir / "empty")).status, 1);
 }
 
-TEST_F(SonavueCli, TagsGiveArtistAlbumAndTitleInEveryFormat) {
+TEST_F(SonavueCli, TagsGiveArtistAlbumTitleAndTrackInEveryFormat) {
   const auto src = dir / "src.wav";
   makeWav(src, "2 pinknoise vol 0.3");
   const auto set = dir / "tagged";
@@ -508,18 +508,28 @@ TEST_F(SonavueCli, TagsGiveArtistAlbumAndTitleInEveryFormat) {
   const std::string artist = "Bj\u00f6rk";
   const std::string album = "D\u00e9but";
   ASSERT_EQ(run("flac -s -f -o " + quote(set / "a.flac") + " " + wav + " && metaflac --set-tag=ARTIST=" + artist +
-                " --set-tag=ALBUM=" + album + " --set-tag=TITLE=One " + quote(set / "a.flac")), 0);
-  ASSERT_EQ(run("lame --quiet --id3v2-utf16 --ta " + artist + " --tl " + album + " --tt One " + wav + " " +
+                " --set-tag=ALBUM=" + album + " --set-tag=TITLE=One --set-tag=TRACKNUMBER=3 " + quote(set / "a.flac")), 0);
+  ASSERT_EQ(run("lame --quiet --id3v2-utf16 --ta " + artist + " --tl " + album + " --tt One --tn 3/12 " + wav + " " +
                 quote(set / "b.mp3")), 0);
   ASSERT_EQ(run("ffmpeg -v error -y -i " + wav + " -c:a libvorbis -metadata artist=" + artist + " -metadata album=" +
-                album + " -metadata title=One " + quote(set / "c.ogg")), 0);
+                album + " -metadata title=One -metadata track=03 " + quote(set / "c.ogg")), 0);
   const CliRun r = runCli("--json " + quote(set));
   ASSERT_EQ(r.lines.size(), 3u);
-  for (const std::string& line : r.lines) {
-    const auto report = nlohmann::json::parse(line);
-    EXPECT_EQ(report["tags"], (nlohmann::json{{"artist", artist}, {"album", album}, {"title", "One"}})) << report["file"];
-  }
+  const nlohmann::json expected{{"artist", artist}, {"album", album}, {"title", "One"}, {"track", 3}};
+  for (const std::string& line : r.lines) EXPECT_EQ(nlohmann::json::parse(line)["tags"], expected) << line;
   EXPECT_FALSE(nlohmann::json::parse(runCli("--json " + wav).lines.at(0)).contains("tags"));
+
+  // Older tags: ID3v1 alone (Latin-1, its track in the comment's last byte), and APEv2 before ID3v1 on APE files.
+  // lame writes ID3v1 in Latin-1, converting from the locale's encoding.
+  ASSERT_EQ(run("LC_ALL=C.UTF-8 lame --quiet --id3v1-only --ta " + artist + " --tl Old --tt Two --tn 7 " + wav + " " + quote(set / "v1.mp3")), 0);
+  EXPECT_EQ(nlohmann::json::parse(runCli("--json " + quote(set / "v1.mp3")).lines.at(0))["tags"],
+            (nlohmann::json{{"artist", artist}, {"album", "Old"}, {"title", "Two"}, {"track", 7}}));
+  const auto apeTags = [&](const char* name) {
+    return nlohmann::json::parse(runCli("--json " + quote(corpus() / "ape" / name)).lines.at(0))["tags"];
+  };
+  EXPECT_EQ(apeTags("mediafile_full.ape"),
+            (nlohmann::json{{"artist", "the artist"}, {"album", "the album"}, {"title", "full"}, {"track", 2}}));
+  EXPECT_EQ(apeTags("lofty_full_test.ape")["artist"], "Foo artist");  // its ID3v1 says "Bar artist"
 }
 
 TEST_F(SonavueCli, UsageErrorsExitWithTwo) {
