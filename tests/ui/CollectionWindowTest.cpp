@@ -4,6 +4,7 @@
 // resumes after a stop and remembers its columns.
 #include <QApplication>
 #include <QClipboard>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -19,6 +20,7 @@
 #include "TextFits.h"
 #include "core/ProgramLayout.h"
 #include "WindowFixture.h"
+#include "ui/collection/AlbumModel.h"
 #include "ui/collection/CollectionFilter.h"
 #include "ui/collection/CollectionModel.h"
 #include "ui/collection/CollectionWindow.h"
@@ -118,6 +120,47 @@ class CollectionWindowTest : public test::WindowFixture {
     QCOMPARE(shown(filter), QStringList({"cut.flac"}));
   }
 
+  void albumsSumTheirTracksAndSortByTrackNumber() {
+    CollectionModel model;
+    CollectionFilter filter;
+    filter.setSourceModel(&model);
+    AlbumModel albums(model, filter);
+    for (int track = 1; track <= 12; ++track) {
+      // Named against their numbers' order, so that sorting by album must use the numbers.
+      FileReport r = judged("/m/Album/" + std::string(1, char('a' + 12 - track)) + ".flac",
+                            track < 12 ? VerdictClass::Lossy : VerdictClass::Lossless, 200, 1);
+      r.info.tags = Tags{"Artist", "Album", "Title", track};
+      if (track < 12) r.verdict->source = VerdictSource{VerdictSource::Kind::FrameGrid, "MP3", 0, 16000, false};
+      model.upsert(r);
+    }
+    model.upsert(judged("/m/loose/x.wav", VerdictClass::Inconclusive, 10, 0));
+    FileReport broken;
+    broken.file = "/m/loose/broken.mp3";
+    broken.error = Failure{"Failed to read metadata", "Could not sync to first header", 0};
+    model.upsert(broken);
+
+    const auto summaries = [&] {
+      albums.rebuild();
+      QStringList rows;
+      for (int row = 0; row < albums.rowCount(); ++row) {
+        rows << albums.index(row, AlbumModel::Album).data().toString() + " | " +
+                    albums.index(row, AlbumModel::Artist).data().toString() + " | " +
+                    albums.index(row, AlbumModel::Summary).data().toString();
+      }
+      return rows;
+    };
+    QCOMPARE(summaries(), QStringList({"Album | Artist | 11 of 12 tracks lossy, MP3 grid",
+                                       "loose |  | 2 tracks; 1 inconclusive; 1 failed"}));
+    // An album shows when one of its tracks passes the filter, with all its tracks summed.
+    filter.setRowClass(RowClass::Lossless);
+    QCOMPARE(summaries(), QStringList({"Album | Artist | 11 of 12 tracks lossy, MP3 grid"}));
+    filter.setRowClass(std::nullopt);
+    filter.setText("artist");
+    filter.sort(CollectionModel::Album, Qt::AscendingOrder);
+    QCOMPARE(filter.index(0, CollectionModel::File).data().toString(), QString("l.flac"));  // track 1
+    QCOMPARE(filter.index(1, CollectionModel::Track).data().toString(), QString("2"));
+  }
+
   void aScanFillsTheTableOpensARowExportsAndIsRemembered() {
     const QString noise = made("noise.wav", 0);
     made("tone.wav", 1000);
@@ -145,8 +188,20 @@ class CollectionWindowTest : public test::WindowFixture {
     QVERIFY(exported.open(QIODevice::ReadOnly));
     QCOMPARE(QString::fromUtf8(exported.readAll()), toolCsv(lowpass));
 
-    // Enter on a row opens it in the main window.
+    // By album: the folder's files are one album; opening it lists its files again.
     classes->setCurrentIndex(0);
+    auto* byAlbum = collection->findChild<QCheckBox*>("chkAlbums");
+    byAlbum->setChecked(true);
+    auto* albumTable = collection->findChild<QTableView*>("lstAlbums");
+    QVERIFY(albumTable->isVisible() && !collection->table().isVisible());
+    const QString summary = albumTable->model()->index(0, AlbumModel::Summary).data().toString();
+    QVERIFY2(summary.startsWith("1 of 4 tracks lossy, ") && summary.endsWith("; 1 failed"), qPrintable(summary));
+    albumTable->setCurrentIndex(albumTable->model()->index(0, 0));
+    emit albumTable->activated(albumTable->currentIndex());
+    QVERIFY(collection->table().isVisible() && !byAlbum->isChecked());
+    QCOMPARE(collection->filter().rowCount(), 4);
+
+    // Enter on a row opens it in the main window.
     collection->findChild<QLineEdit*>("txtFilter")->setText("noise");
     // The window's Ctrl+E reaches it from the filter box, whose own editing keys stay its own.
     const auto takenByTheBox = [&](Qt::Key key) {

@@ -26,6 +26,11 @@ QString minutesAndSeconds(double seconds) {
   return QString("%1:%2").arg(whole / 60).arg(whole % 60, 2, 10, QChar('0'));
 }
 
+// Within an album: the track's number, then its path.
+QString trackKey(const FileReport& r) {
+  return QString("%1").arg(r.info.tags.track, 6, 10, QChar('0')) + '\x1f' + qtext(r.file);
+}
+
 bool judged(const FileReport& r) { return r.verdict.has_value() && !r.error; }
 
 }  // namespace
@@ -55,7 +60,7 @@ int CollectionModel::columnCount(const QModelIndex& parent) const { return paren
 
 QVariant CollectionModel::headerData(int section, Qt::Orientation orientation, int role) const {
   if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
-  static const char* const names[kColumns] = {"File",    "Artist",     "Album",  "Folder",    "Format", "Rate",
+  static const char* const names[kColumns] = {"File",    "Artist",     "Album",  "Track", "Folder",    "Format", "Rate",
                                               "Duration", "Verdict", "Confidence", "Cutoff", "Integrity", "Source"};
   return section >= 0 && section < kColumns ? QString(names[section]) : QVariant();
 }
@@ -69,7 +74,7 @@ QVariant CollectionModel::data(const QModelIndex& index, int role) const {
     case kClassRole: return static_cast<int>(rowClass(r));
     case kDamagedRole: return r.integrity && !r.integrity->ok();
     case Qt::TextAlignmentRole: {
-      const bool number = index.column() == Duration || index.column() == Confidence || index.column() == Cutoff;
+      const bool number = index.column() == Track || index.column() == Duration || index.column() == Confidence || index.column() == Cutoff;
       return QVariant::fromValue(Qt::AlignVCenter | (number ? Qt::AlignRight : Qt::AlignLeft));
     }
     case Qt::ToolTipRole:
@@ -92,6 +97,7 @@ QVariant CollectionModel::shown(const FileReport& r, int column) const {
     case File: return path.fileName();
     case Artist: return qtext(r.info.tags.artist);
     case Album: return qtext(r.info.tags.album);
+    case Track: return r.info.tags.track > 0 ? QString::number(r.info.tags.track) : QString();
     case Folder: return path.path();
     case Format: return path.suffix().toUpper();
     case RateBits: return rateAndBits(r);
@@ -115,9 +121,10 @@ QVariant CollectionModel::sortValue(const FileReport& r, int column) const {
     case Duration: return durationSeconds(r);
     case Confidence: return judged(r) ? r.verdict->confidence : -1.0;
     case Cutoff: return judged(r) ? r.verdict->cutoffHz : -1.0;
-    // An album's tracks stay together, in their folder's order; an artist's albums too.
-    case Album: return (qtext(r.info.tags.album) + '\x1f' + qtext(r.file)).toLower();
-    case Artist: return (qtext(r.info.tags.artist) + '\x1f' + qtext(r.info.tags.album) + '\x1f' + qtext(r.file)).toLower();
+    // An album's tracks stay together, in their numbers' order (else their folder's); an artist's albums too.
+    case Track: return r.info.tags.track;
+    case Album: return (qtext(r.info.tags.album) + '\x1f' + trackKey(r)).toLower();
+    case Artist: return (qtext(r.info.tags.artist) + '\x1f' + qtext(r.info.tags.album) + '\x1f' + trackKey(r)).toLower();
     default: return shown(r, column).toString().toLower();
   }
 }

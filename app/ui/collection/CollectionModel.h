@@ -16,7 +16,7 @@ class CollectionModel final : public QAbstractTableModel {
   Q_OBJECT
  public:
   enum Column {
-    File, Artist, Album, Folder, Format, RateBits, Duration, VerdictColumn, Confidence, Cutoff, IntegrityColumn, Source,
+    File, Artist, Album, Track, Folder, Format, RateBits, Duration, VerdictColumn, Confidence, Cutoff, IntegrityColumn, Source,
     kColumns
   };
   // What a column sorts by: numbers as numbers, texts as they read.

@@ -1,6 +1,7 @@
 #include "ui/collection/CollectionWindow.h"
 
 #include <QCloseEvent>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
@@ -19,6 +20,9 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
+#include <QSortFilterProxyModel>
+#include <QStackedWidget>
+#include <QTimer>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -26,6 +30,7 @@
 
 #include "platform/AtomicFile.h"
 #include "ui/ReportCopy.h"
+#include "ui/collection/AlbumModel.h"
 #include "ui/collection/CollectionFilter.h"
 #include "ui/collection/CollectionModel.h"
 #include "ui/collection/CollectionScan.h"
@@ -127,6 +132,55 @@ void CollectionWindow::buildLayout() {
   // Rows stay in the order they come until a column is chosen.
   table_->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
 
+  // The same files by album: built when shown, and again a moment after the rows change.
+  albums_ = new AlbumModel(*model_, *filter_, this);
+  auto* sortedAlbums = new QSortFilterProxyModel(this);
+  sortedAlbums->setSourceModel(albums_);
+  sortedAlbums->setSortRole(AlbumModel::kSortRole);
+  albumTable_ = new QTableView(this);
+  albumTable_->setObjectName("lstAlbums");
+  albumTable_->setModel(sortedAlbums);
+  albumTable_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  albumTable_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  albumTable_->setAlternatingRowColors(true);
+  albumTable_->setWordWrap(false);
+  albumTable_->verticalHeader()->hide();
+  albumTable_->verticalHeader()->setDefaultSectionSize(table_->verticalHeader()->defaultSectionSize());
+  albumTable_->horizontalHeader()->setStretchLastSection(true);
+  albumTable_->setSortingEnabled(true);
+  const QFontMetrics metrics = albumTable_->fontMetrics();
+  albumTable_->setColumnWidth(AlbumModel::Album, metrics.horizontalAdvance("An album's rather long title") + 24);
+  albumTable_->setColumnWidth(AlbumModel::Artist, metrics.horizontalAdvance("An artist's name") + 24);
+  albumTable_->setColumnWidth(AlbumModel::Folder, metrics.horizontalAdvance("/home/someone/Music/Artist/Album") + 24);
+  albumTable_->setColumnWidth(AlbumModel::Tracks, metrics.horizontalAdvance("Tracks") + 24);
+  views_ = new QStackedWidget(this);
+  views_->addWidget(table_);
+  views_->addWidget(albumTable_);
+  byAlbum_ = new QCheckBox("By &album", this);
+  byAlbum_->setObjectName("chkAlbums");
+  albumRefresh_ = new QTimer(this);
+  albumRefresh_->setSingleShot(true);
+  albumRefresh_->setInterval(300);
+  connect(albumRefresh_, &QTimer::timeout, albums_, &AlbumModel::rebuild);
+  const auto refreshAlbums = [this] {
+    if (views_->currentWidget() == albumTable_) albumRefresh_->start();
+  };
+  connect(filter_, &QAbstractItemModel::rowsInserted, this, refreshAlbums);
+  connect(filter_, &QAbstractItemModel::rowsRemoved, this, refreshAlbums);
+  connect(filter_, &QAbstractItemModel::dataChanged, this, refreshAlbums);
+  connect(filter_, &QAbstractItemModel::modelReset, this, refreshAlbums);
+  connect(filter_, &QAbstractItemModel::layoutChanged, this, refreshAlbums);
+  connect(byAlbum_, &QCheckBox::toggled, this, [this](bool on) {
+    if (on) albums_->rebuild();
+    views_->setCurrentWidget(on ? static_cast<QWidget*>(albumTable_) : table_);
+  });
+  // An album opens as its tracks: the files of its folder.
+  connect(albumTable_, &QTableView::activated, this, [this, sortedAlbums](const QModelIndex& index) {
+    const AlbumRow& album = albums_->album(sortedAlbums->mapToSource(index).row());
+    byAlbum_->setChecked(false);
+    filterText_->setText(album.folder);
+  });
+
   progressText_ = new QLabel(this);
   progressText_->setObjectName("lblProgress");
   progressBar_ = new QProgressBar(this);
@@ -144,12 +198,13 @@ void CollectionWindow::buildLayout() {
   tools->addWidget(filterText_, 2);
   tools->addWidget(classLabel);
   tools->addWidget(classChoice_);
+  tools->addWidget(byAlbum_);
   auto* status = new QHBoxLayout;
   status->addWidget(progressText_, 1);
   status->addWidget(progressBar_, 1);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(tools);
-  layout->addWidget(table_, 1);
+  layout->addWidget(views_, 1);
   layout->addLayout(status);
 
   connect(openButton_, &QPushButton::clicked, this, &CollectionWindow::chooseFolder);
@@ -196,7 +251,7 @@ void CollectionWindow::placeColumns() {
   const auto width = [&](const char* sample) { return metrics.horizontalAdvance(sample) + 24; };
   const int widths[CollectionModel::kColumns] = {
       width("01 - A rather long track title.flac"), width("An artist's name"), width("An album's long title"),
-      width("/home/someone/Music/Artist/Album"), width("Format"),
+      width("Track"), width("/home/someone/Music/Artist/Album"), width("Format"),
       width("44.1 kHz, 16-bit"), width("Duration"), width("inconclusive"), width("Confidence"), width("20.5 kHz"),
       width("Integrity"), width("an MP3 around 96-112 kbps, or AAC/Vorbis at a similar rate")};
   for (int column = 0; column < CollectionModel::kColumns; ++column) {

@@ -16,15 +16,19 @@
 
 #include "ui/collection/CollectionModel.h"
 
+class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
 class QProgressBar;
 class QPushButton;
+class QStackedWidget;
 class QTableView;
+class QTimer;
 
 namespace sonavue {
 
+class AlbumModel;
 class CollectionFilter;
 class CollectionScan;
 struct FileReport;
@@ -50,6 +54,7 @@ class CollectionWindow final : public QWidget {
   CollectionModel& model() { return *model_; }
   CollectionFilter& filter() { return *filter_; }
   QTableView& table() { return *table_; }
+  AlbumModel& albums() { return *albums_; }
 
  signals:
   void openFileRequested(const std::string& path);  // the name's bytes, as the file system has them
@@ -85,9 +90,9 @@ class CollectionWindow final : public QWidget {
   QString folder_;
   QString outcome_;  // how the last scan ended
   std::unordered_set<std::string> judgedNow_;  // the files the scan under way has reported
-  bool wholeFolder_ = false;
-  QElapsedTimer scanClock_;
-  std::array<int, CollectionModel::kColumns> neededWidths_{};  // per column: what its texts need at this font (0: it elides)  // since the scan under way started, for the time left  // the scan under way goes through the whole folder, not chosen rows
+  bool wholeFolder_ = false;  // the scan under way goes through the whole folder, not chosen rows
+  QElapsedTimer scanClock_;  // since the scan under way started, for the time left
+  std::array<int, CollectionModel::kColumns> neededWidths_{};  // per column: what its texts need at this font (0: it elides)
 
   QPushButton* openButton_ = nullptr;
   QPushButton* scanButton_ = nullptr;
@@ -96,6 +101,11 @@ class CollectionWindow final : public QWidget {
   QLineEdit* filterText_ = nullptr;
   QComboBox* classChoice_ = nullptr;
   QTableView* table_ = nullptr;
+  AlbumModel* albums_ = nullptr;
+  QTableView* albumTable_ = nullptr;
+  QStackedWidget* views_ = nullptr;  // the files, or the albums
+  QCheckBox* byAlbum_ = nullptr;
+  QTimer* albumRefresh_ = nullptr;
   QLabel* progressText_ = nullptr;
   QList<QKeySequence> windowKeys_;  // the window's own shortcuts, which win over the filter box's keys
   QProgressBar* progressBar_ = nullptr;
