@@ -29,6 +29,8 @@ packages=(
   # tests and benchmarks: reference encoders and decoders (sox reads MP3 with its mp3 format), an X server, the shared MIME database
   lame flac sox libsox-fmt-mp3 ffmpeg mpg123 xvfb xauth python3-mutagen shared-mime-info desktop-file-utils locales
   libglib2.0-bin xdg-utils file
+  # a window manager and the X tools that drive it, for the hand-over under a real desktop
+  openbox xdotool x11-utils
   # packaging and checking what gets installed
   dpkg-dev appstream
 )
