@@ -273,6 +273,17 @@ void frmMain::present(const OpenResult& result) {
   if (!named.isEmpty()) title += QString::fromUtf8(" \u2014 ") + named.join(QString::fromUtf8(" \u2013 "));
   if (!tags.album.empty()) title += " (" + QString::fromStdString(tags.album) + ")";
   setWindowTitle(title + QString::fromUtf8(" \u2014 Sonavue"));
+  // All the tags, where the pointer rests on the file's name (after the whole name, when it shows elided).
+  QStringList lines;
+  if (!fileNameLabel_->toolTip().isEmpty()) lines << fileNameLabel_->toolTip();
+  const auto line = [&](const char* name, const std::string& value) {
+    if (!value.empty()) lines << QString(name) + ": " + QString::fromStdString(value);
+  };
+  line("Artist", tags.artist);
+  line("Album", tags.album);
+  line("Track", tags.track > 0 ? std::to_string(tags.track) : std::string());
+  line("Title", tags.title);
+  fileNameLabel_->setToolTip(lines.join('\n'));
 }
 
 void frmMain::cancelOpen() {

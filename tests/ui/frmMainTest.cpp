@@ -305,7 +305,7 @@ class frmMainTest : public test::WindowFixture {
     const auto flac = *dir_ / "tone.flac";
     QCOMPARE(test::run("sox -R -n -r 44100 -b 16 -c 2 " + test::quote(wav) + " synth 3 pinknoise vol 0.5 sinc -16k"), 0);
     QCOMPARE(test::run("flac -s -f -o " + test::quote(flac) + " " + test::quote(wav) +
-                       " && metaflac --set-tag=ARTIST=Someone --set-tag=TITLE=A\\ Tone --set-tag=ALBUM=Tests " +
+                       " && metaflac --set-tag=ARTIST=Someone --set-tag=TITLE=A\\ Tone --set-tag=ALBUM=Tests --set-tag=TRACKNUMBER=2 " +
                        test::quote(flac)),
              0);
     auto w = makeWindow({QString::fromStdString(flac.string())});
@@ -318,6 +318,7 @@ class frmMainTest : public test::WindowFixture {
     QCOMPARE(w->shown()->audio.samplecount, std::int64_t{3 * 44100 + 1});
     // What its tags name follows the file's name in the title; the designed vitals stay as they are.
     QCOMPARE(w->windowTitle(), QString::fromUtf8("tone.flac \u2014 Someone \u2013 A Tone (Tests) \u2014 Sonavue"));
+    QCOMPARE(w->findChild<QLabel*>("Label16")->toolTip(), QString("Artist: Someone\nAlbum: Tests\nTrack: 2\nTitle: A Tone"));
   }
 
   void closingTheWindowStopsADecode() {
