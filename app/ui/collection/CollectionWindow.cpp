@@ -147,7 +147,9 @@ void CollectionWindow::buildLayout() {
   albumTable_->verticalHeader()->hide();
   albumTable_->verticalHeader()->setDefaultSectionSize(table_->verticalHeader()->defaultSectionSize());
   albumTable_->horizontalHeader()->setStretchLastSection(true);
+  albumTable_->setTextElideMode(Qt::ElideMiddle);
   albumTable_->setSortingEnabled(true);
+  albumTable_->sortByColumn(AlbumModel::Album, Qt::AscendingOrder);
   const QFontMetrics metrics = albumTable_->fontMetrics();
   albumTable_->setColumnWidth(AlbumModel::Album, metrics.horizontalAdvance("An album's rather long title") + 24);
   albumTable_->setColumnWidth(AlbumModel::Artist, metrics.horizontalAdvance("An artist's name") + 24);
