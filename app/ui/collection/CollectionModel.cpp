@@ -60,8 +60,8 @@ int CollectionModel::columnCount(const QModelIndex& parent) const { return paren
 
 QVariant CollectionModel::headerData(int section, Qt::Orientation orientation, int role) const {
   if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
-  static const char* const names[kColumns] = {"File",    "Artist",     "Album",  "Track", "Folder",    "Format", "Rate",
-                                              "Duration", "Verdict", "Confidence", "Cutoff", "Integrity", "Source"};
+  static const char* const names[kColumns] = {"File",    "Artist",     "Album",  "Folder",    "Format", "Rate",
+                                              "Duration", "Verdict", "Confidence", "Cutoff", "Integrity", "Source", "Track"};
   return section >= 0 && section < kColumns ? QString(names[section]) : QVariant();
 }
 

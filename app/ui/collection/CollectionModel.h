@@ -15,9 +15,11 @@ namespace sonavue {
 class CollectionModel final : public QAbstractTableModel {
   Q_OBJECT
  public:
+  // Logical order: a column added later comes last, so that the views kept in
+  // the settings still fit; the window shows Track after Album.
   enum Column {
-    File, Artist, Album, Track, Folder, Format, RateBits, Duration, VerdictColumn, Confidence, Cutoff, IntegrityColumn, Source,
-    kColumns
+    File, Artist, Album, Folder, Format, RateBits, Duration, VerdictColumn, Confidence, Cutoff, IntegrityColumn, Source,
+    Track, kColumns
   };
   // What a column sorts by: numbers as numbers, texts as they read.
   static constexpr int kSortRole = Qt::UserRole;

@@ -253,9 +253,9 @@ void CollectionWindow::placeColumns() {
   const auto width = [&](const char* sample) { return metrics.horizontalAdvance(sample) + 24; };
   const int widths[CollectionModel::kColumns] = {
       width("01 - A rather long track title.flac"), width("An artist's name"), width("An album's long title"),
-      width("Track"), width("/home/someone/Music/Artist/Album"), width("Format"),
+      width("/home/someone/Music/Artist/Album"), width("Format"),
       width("44.1 kHz, 16-bit"), width("Duration"), width("inconclusive"), width("Confidence"), width("20.5 kHz"),
-      width("Integrity"), width("an MP3 around 96-112 kbps, or AAC/Vorbis at a similar rate")};
+      width("Integrity"), width("an MP3 around 96-112 kbps, or AAC/Vorbis at a similar rate"), width("Track")};
   for (int column = 0; column < CollectionModel::kColumns; ++column) {
     table_->setColumnWidth(column, widths[column]);
     // The short texts' columns must show them whole; the long ones (file, folder, source) elide.
@@ -264,6 +264,8 @@ void CollectionWindow::placeColumns() {
                             column != CollectionModel::Album;
     neededWidths_[column] = shortTexts ? widths[column] : 0;
   }
+  QHeaderView& header = *table_->horizontalHeader();
+  header.moveSection(header.visualIndex(CollectionModel::Track), header.visualIndex(CollectionModel::Album) + 1);
   // Wide enough for every column where the screen allows it.
   int total = 0;
   for (const int w : widths) total += w;
