@@ -77,6 +77,9 @@ std::optional<CliOptions> parseCliOptions(const std::vector<std::string>& args, 
       const auto n = v ? parseSwitch(*v) : std::nullopt;
       if (!n) return error = a + " takes 0 or 1", std::nullopt;
       (a == "--threading" ? options.threading : options.magdepth) = n;
+    } else if (a == "--files-from") {
+      options.filesFrom = value();
+      if (!options.filesFrom) return error = "--files-from needs a file, or - for standard input", std::nullopt;
     } else if (a == "--") {
       options.files.insert(options.files.end(), args.begin() + static_cast<std::ptrdiff_t>(i) + 1, args.end());
       break;
@@ -86,10 +89,21 @@ std::optional<CliOptions> parseCliOptions(const std::vector<std::string>& args, 
       options.files.push_back(a);
     }
   }
-  if (options.files.empty() && !options.serve) return error = "no FILE given", std::nullopt;
+  if (options.files.empty() && !options.serve && !options.filesFrom) return error = "no FILE given", std::nullopt;
+  if (options.serve && options.filesFrom) return error = "--files-from goes without --serve", std::nullopt;
   if (options.rescan && !options.store) return error = "--rescan goes with --db", std::nullopt;
   if (options.quick && (options.bmp || options.png)) return error = "--quick draws no picture: it goes without --bmp and --png", std::nullopt;
   return options;
+}
+
+std::vector<std::string> splitFileList(const std::string& list) {
+  std::vector<std::string> names;
+  for (std::size_t at = 0; at < list.size();) {
+    const std::size_t end = std::min(list.find('\0', at), list.size());
+    if (end > at) names.push_back(list.substr(at, end - at));
+    at = end + 1;
+  }
+  return names;
 }
 
 }  // namespace sonavue

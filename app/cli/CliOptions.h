@@ -19,8 +19,8 @@ struct CliOptions {
   std::optional<std::int16_t> threading;
   std::optional<std::int16_t> magdepth;
   bool verdict = false;
-  bool verify = false;
-  bool quick = false;   // --quick: the verdict from windows of each file where they suffice (implies --verdict)  // --verify: every frame decoded again by the format's reference decoder, for damage
+  bool verify = false;  // --verify: every frame decoded again by the format's reference decoder, for damage
+  bool quick = false;   // --quick: the verdict from windows of each file where they suffice (implies --verdict)
   std::optional<VerdictClass> failOn;  // exit status 3 when a file gets this verdict
   int jobs = 0;                        // files at once; 0: one per core
   // --db[=PATH]: reports of unchanged files come from this store, the others are kept in it.
@@ -34,7 +34,13 @@ struct CliOptions {
   bool events = false;
   bool help = false;  // --help: the usage on standard output, nothing else
   std::vector<std::string> files;
+  // --files-from LIST: more FILEs, each ended by a zero byte, from the file LIST
+  // ("-": standard input), so that any name passes whatever its bytes.
+  std::optional<std::string> filesFrom;
 };
+
+// The names of a --files-from list: its text cut at each zero byte (empty names dropped).
+std::vector<std::string> splitFileList(const std::string& list);
 
 // nullopt with `error` set on a usage error.
 std::optional<CliOptions> parseCliOptions(const std::vector<std::string>& args, std::string& error);

@@ -5,7 +5,9 @@
 #include <clocale>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <memory>
@@ -26,7 +28,7 @@ namespace {
 constexpr const char* kUsage =
     "usage: sonavue-cli [--format text|json|csv] [--json] [--verdict] [--quick] [--verify] [--fail-on CLASS]\n"
     "                   [-j N] [--bmp PATH] [--png PATH] [--threading 0|1] [--magdepth 0|1]\n"
-    "                   [--db[=PATH]] [--rescan] [--events] FILE...\n"
+    "                   [--db[=PATH]] [--rescan] [--events] [--files-from LIST] FILE...\n"
     "  A FILE that is a folder stands for every supported audio file below it.\n"
     "  --verdict judges each file's lossy past (lossless, lossy, upsampled, inconclusive);\n"
     "  --quick judges from ten windows of each file where they suffice (the whole file otherwise).\n"
@@ -37,7 +39,8 @@ constexpr const char* kUsage =
     "  a folder. --db keeps each file's report in a results store (by default\n"
     "  ~/.cache/sonavue/results.db) and takes unchanged files' reports from it; --rescan judges\n"
     "  every file again. --events writes one typed JSON line per event (progress, report, notice,\n"
-    "  summary) on standard output, for a program that reads them.\n"
+    "  summary) on standard output, for a program that reads them. --files-from LIST adds the\n"
+    "  FILEs of LIST (- for standard input), each ended by a zero byte, as find -print0 writes them.\n"
     "  Exit status: 0 every file analysed, 1 a file failed, 2 usage, 3 the --fail-on verdict.\n";
 
 std::unique_ptr<ReportFormatter> formatterFor(ReportFormat format, bool verify) {
@@ -133,7 +136,7 @@ int run(const CliOptions& options) {
 int main(int argc, char* argv[]) {
   std::setlocale(LC_ALL, "");
   std::string error;
-  const auto options = sonavue::parseCliOptions(std::vector<std::string>(argv + 1, argv + argc), error);
+  auto options = sonavue::parseCliOptions(std::vector<std::string>(argv + 1, argv + argc), error);
   if (!options) {
     std::fprintf(stderr, "sonavue-cli: %s\n%s", error.c_str(), sonavue::kUsage);
     return 2;
@@ -141,6 +144,21 @@ int main(int argc, char* argv[]) {
   if (options->help) {
     std::fputs(sonavue::kUsage, stdout);
     return 0;
+  }
+  if (options->filesFrom) {
+    std::ifstream file;
+    if (*options->filesFrom != "-") file.open(*options->filesFrom, std::ios::binary);
+    std::istream& in = *options->filesFrom == "-" ? std::cin : file;
+    if (!in) {
+      std::fprintf(stderr, "sonavue-cli: cannot read the list %s\n", options->filesFrom->c_str());
+      return 2;
+    }
+    const std::string list((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (std::string& name : sonavue::splitFileList(list)) options->files.push_back(std::move(name));
+    if (options->files.empty()) {
+      std::fprintf(stderr, "sonavue-cli: no FILE given\n%s", sonavue::kUsage);
+      return 2;
+    }
   }
   // A worker, or a tool read by a window, ends with the program that reads it.
   if (options->serve || options->events) sonavue::endWithParent();

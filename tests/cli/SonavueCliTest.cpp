@@ -479,6 +479,11 @@ TEST_F(SonavueCli, AnyNameAPipeAndAnEmptyFolderGetAnAnswerNotAWait) {
   EXPECT_TRUE(named["ok"]);
   EXPECT_EQ(fromBase64(named["file_bytes"].get<std::string>()), (dir / "in" / latin1).string());
   EXPECT_TRUE(named["file"].get<std::string>().ends_with("caf\xef\xbf\xbd.wav"));
+  // The same names as a list of zero-ended names on standard input, as a window passes them.
+  const CliRun listed = capture("find " + quote(dir / "in") + " -name '*.wav' -type f -print0 | sort -z | " +
+                                std::string(SONAVUE_CLI) + " --json -j 2 --files-from - 2>/dev/null");
+  ASSERT_EQ(listed.lines.size(), 2u);
+  EXPECT_EQ(nlohmann::json::parse(listed.lines[0])["file_bytes"], named["file_bytes"]);
 
   // A pipe named as a file is refused at once; a folder walk passes it by.
   const CliRun pipe = capture("timeout 20 " + std::string(SONAVUE_CLI) + " --json " + quote(dir / "in" / "pipe.wav"));

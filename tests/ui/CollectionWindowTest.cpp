@@ -18,6 +18,7 @@
 #include <string>
 
 #include "TextFits.h"
+#include "support/Tools.h"
 #include "core/ProgramLayout.h"
 #include "WindowFixture.h"
 #include "ui/collection/AlbumModel.h"
@@ -159,6 +160,24 @@ class CollectionWindowTest : public test::WindowFixture {
     filter.sort(CollectionModel::Album, Qt::AscendingOrder);
     QCOMPARE(filter.index(0, CollectionModel::File).data().toString(), QString("l.flac"));  // track 1
     QCOMPARE(filter.index(1, CollectionModel::Track).data().toString(), QString("2"));
+  }
+
+  void aNameThatIsNotUtf8IsJudgedAgainByItsBytes() {
+    // An old rip's Latin-1 name: no QString holds its bytes, so they must pass as bytes.
+    const std::filesystem::path folder = *dir_ / "latin";
+    const std::string name = (folder / "caf\xe9.wav").string();
+    std::filesystem::create_directories(folder);
+    QCOMPARE(test::run("sox -R -n -r 44100 -c 2 -b 16 " + test::quote(name) + " synth 2 pinknoise vol 0.5"), 0);
+    CollectionWindow collection(QString::fromStdString((programLayout().programFolder / "sonavue-cli").string()), {});
+    collection.scan(QString::fromStdString(folder.string()));
+    QTRY_VERIFY_WITH_TIMEOUT(!collection.scanning() && collection.model().rowCount() == 1, 60000);
+    QCOMPARE(collection.model().report(0).file, name);
+    collection.table().selectAll();
+    collection.judgeSelected(false);
+    QVERIFY(collection.scanning());
+    QTRY_VERIFY_WITH_TIMEOUT(!collection.scanning(), 60000);
+    QCOMPARE(collection.model().rowCount(), 1);
+    QVERIFY(!collection.model().report(0).error);
   }
 
   void aScanFillsTheTableOpensARowExportsAndIsRemembered() {

@@ -1,6 +1,7 @@
 #include "ui/collection/CollectionScan.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSignalBlocker>
 #include <QTimer>
@@ -33,6 +34,13 @@ CollectionScan::~CollectionScan() {
 }
 
 void CollectionScan::start(const QStringList& folders, bool checkFully, bool again) {
+  std::vector<std::string> paths;
+  for (const QString& folder : folders) paths.push_back(QFile::encodeName(QFileInfo(folder).absoluteFilePath()).toStdString());
+  start(paths, checkFully, again);
+  folders_ = folders;
+}
+
+void CollectionScan::start(const std::vector<std::string>& paths, bool checkFully, bool again) {
   if (running()) {
     // The scan it replaces ends unheard.
     const QSignalBlocker quiet(process_);
@@ -44,9 +52,10 @@ void CollectionScan::start(const QStringList& folders, bool checkFully, bool aga
   // Judged from windows where they suffice; a full check reads every frame anyway.
   arguments << (checkFully ? "--verify" : "--quick");
   if (again) arguments << "--rescan";
-  arguments << "--";
-  for (const QString& folder : folders) arguments << QFileInfo(folder).absoluteFilePath();
-  folders_ = folders;
+  // The names go on standard input as bytes: an argument would have to be text.
+  arguments << "--files-from" << "-";
+  folders_.clear();
+  for (const std::string& path : paths) folders_ << QFile::decodeName(QByteArray::fromStdString(path));
   total_ = 0;
   done_ = 0;
   summary_.clear();
@@ -54,6 +63,11 @@ void CollectionScan::start(const QStringList& folders, bool checkFully, bool aga
   withoutAudio_ = false;
   stopping_ = false;
   process_.start(tool_, arguments);
+  for (const std::string& path : paths) {
+    process_.write(path.data(), static_cast<qint64>(path.size()));
+    process_.write("", 1);
+  }
+  process_.closeWriteChannel();
 }
 
 void CollectionScan::stop() {

@@ -8,6 +8,9 @@
 #include <QProcess>
 #include <QStringList>
 
+#include <string>
+#include <vector>
+
 #include "pipeline/FileReport.h"
 
 namespace sonavue {
@@ -23,6 +26,8 @@ class CollectionScan final : public QObject {
   // first); `checkFully` also decodes every frame again to find damage.
   // `again`: judged anew even where the store has a report (rows chosen to be judged again).
   void start(const QStringList& folders, bool checkFully = false, bool again = false);
+  // The same for files or folders named by their bytes, as the file system has them.
+  void start(const std::vector<std::string>& paths, bool checkFully = false, bool again = false);
   // Stops the scan: what was judged so far stays in the store.
   void stop();
   bool running() const { return process_.state() != QProcess::NotRunning; }

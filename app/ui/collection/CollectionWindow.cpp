@@ -418,9 +418,9 @@ void CollectionWindow::copySelectedRows() {
 
 void CollectionWindow::judgeSelected(bool checkFully) {
   if (scanning()) return;
-  QStringList files;
-  for (const FileReport* report : selectedReports()) files << QString::fromStdString(report->file);
-  if (files.isEmpty()) return;
+  std::vector<std::string> files;  // as bytes: a name need not be UTF-8
+  for (const FileReport* report : selectedReports()) files.push_back(report->file);
+  if (files.empty()) return;
   outcome_.clear();
   judgedNow_.clear();
   wholeFolder_ = false;  // rows not chosen stay as they are

@@ -48,6 +48,8 @@ class CollectionWindow final : public QWidget {
   // Writes the rows shown, in the order shown, as the command-line tool's CSV;
   // an empty text, or what went wrong.
   QString exportCsv(const QString& path) const;
+  // Judges the files of the rows chosen again (fully: every frame decoded), as their context menu does.
+  void judgeSelected(bool checkFully);
   // The columns' order, widths and the sorting, for the settings (base64).
   QString headerState() const;
 
@@ -79,8 +81,6 @@ class CollectionWindow final : public QWidget {
   void copySelectedRows();
   // Whether any row had the full check: the CSV then carries the integrity column.
   bool anyFullyChecked() const;
-  // Judges the files of the rows chosen again (fully: every frame decoded).
-  void judgeSelected(bool checkFully);
   void showProgress();
   void scanEnded(const QString& summary, const QStringList& notices, bool stopped);
 
