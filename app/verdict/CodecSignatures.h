@@ -20,6 +20,7 @@ inline constexpr std::array kGridSignatures = {
     GridSignature{"AAC", GridTransform::MdctKbd4, 1024, 1024, 2048, 16, true},
     GridSignature{"AAC", GridTransform::MdctSine, 1024, 1024, 2048, 16, true},
     GridSignature{"Vorbis", GridTransform::MdctVorbis, 1024, 1024, 2048, 16, false},
+    GridSignature{"AC-3", GridTransform::MdctKbd5, 256, 256, 512, 16, true},
 };
 
 // The bitrate class a lowpass alone suggests, from the lowest to the highest.

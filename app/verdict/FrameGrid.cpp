@@ -33,6 +33,7 @@ std::vector<double> windowOf(GridTransform t, int length) {
   switch (t) {
     case GridTransform::MdctSine: return sineWindow(length);
     case GridTransform::MdctKbd4: return kbdWindow(length, 4);
+    case GridTransform::MdctKbd5: return kbdWindow(length, 5);
     case GridTransform::MdctVorbis: return vorbisWindow(length);
     case GridTransform::Mp3Hybrid:
     case GridTransform::Subbands: break;

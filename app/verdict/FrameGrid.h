@@ -16,7 +16,7 @@
 
 namespace sonavue {
 
-enum class GridTransform { Mp3Hybrid, MdctSine, MdctKbd4, MdctVorbis, Subbands };
+enum class GridTransform { Mp3Hybrid, MdctSine, MdctKbd4, MdctKbd5, MdctVorbis, Subbands };
 
 struct GridSignature {
   std::string_view codec;     // the codec's name as the verdict gives it

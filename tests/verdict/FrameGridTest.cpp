@@ -38,7 +38,9 @@ TEST(FrameGrid, EachCodecsGridIsFoundInItsFullBandDecodesAndNoneInTheSource) {
         std::tuple{"AAC", ff + quote(src) + " -c:a aac -b:a 256k " + quote(dir / "t.m4a"),
                    ff + quote(dir / "t.m4a") + " -c:a pcm_s24le " + quote(dir / "d.wav")},
         std::tuple{"Vorbis", ff + quote(src) + " -c:a libvorbis -q:a 8 " + quote(dir / "t.ogg"),
-                   ff + quote(dir / "t.ogg") + " " + quote(dir / "d.wav")}}) {
+                   ff + quote(dir / "t.ogg") + " " + quote(dir / "d.wav")},
+        std::tuple{"AC-3", ff + quote(src) + " -c:a ac3 -b:a 384k " + quote(dir / "t.ac3"),
+                   ff + quote(dir / "t.ac3") + " -c:a pcm_s16le " + quote(dir / "d.wav")}}) {
     ASSERT_EQ(run(encode), 0) << codec;
     ASSERT_EQ(run(decode), 0) << codec;
     const Verdict v = judgeWav(dir / "d.wav");
