@@ -3,8 +3,10 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QStandardPaths>
@@ -68,15 +70,19 @@ class InstanceChannel::Listener : public QObject {
         if (!socket->canReadLine()) return;
         const QJsonDocument request = QJsonDocument::fromJson(socket->readLine());
         QStringList paths;
+        QString token;
+        // Paths, then (from this version on) an object with the launch's activation token.
         for (const auto& value : request.array()) {
           if (value.isString()) paths << value.toString();
+          if (value.isObject()) token = value.toObject().value("activation").toString();
         }
         const bool taken = accepting_;
         socket->write(taken ? kTaken : kRefused);
         socket->flush();
         if (!taken) return;
         InstanceChannel* channel = &channel_;
-        QMetaObject::invokeMethod(channel, [channel, paths] { emit channel->requestArrived(paths); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(channel, [channel, paths, token] { channel->takeRequest(paths, token); },
+                                  Qt::QueuedConnection);
       });
     }
   }
@@ -118,11 +124,25 @@ bool InstanceChannel::handOver(const QStringList& paths, int timeoutMs) const {
   if (!socket.waitForConnected(timeoutMs)) return false;
   QJsonArray list;
   for (const QString& path : paths) list.append(QDir().absoluteFilePath(path));
+  // The token the desktop gave this launch (Wayland's, or X11's startup id) lets the window come to the front.
+  for (const char* name : {"XDG_ACTIVATION_TOKEN", "DESKTOP_STARTUP_ID"}) {
+    if (const QString token = qEnvironmentVariable(name); !token.isEmpty()) {
+      list.append(QJsonObject{{"activation", token}});
+      break;
+    }
+  }
   socket.write(QJsonDocument(list).toJson(QJsonDocument::Compact) + "\n");
   if (!socket.waitForBytesWritten(timeoutMs)) return false;
   QByteArray answer;
   while (!answer.endsWith('\n') && socket.waitForReadyRead(timeoutMs)) answer += socket.readAll();
   return answer == kTaken;
+}
+
+void InstanceChannel::takeRequest(const QStringList& paths, const QString& token) {
+  activationToken_ = token;
+  // Qt's Wayland plug-in activates the next window raised with the token this variable holds.
+  if (!token.isEmpty() && QGuiApplication::platformName().startsWith("wayland")) qputenv("XDG_ACTIVATION_TOKEN", token.toUtf8());
+  emit requestArrived(paths);
 }
 
 bool InstanceChannel::listen() {

@@ -35,6 +35,12 @@ class InstanceChannel : public QObject {
   // closing it (a crash, a kill) is taken over, not piled up beside.
   Claim claim(const QStringList& paths);
 
+  // The activation token that came with the last request (empty: none). A
+  // desktop gives one to the program it launches, for raising a window; the
+  // launch that hands over passes its own on, and on Wayland the window's next
+  // activation uses it.
+  QString activationToken() const { return activationToken_; }
+
   // From now on requests are refused (their launches open windows of their
   // own) and the channel is free for the next program that listens.
   void close();
@@ -45,9 +51,11 @@ class InstanceChannel : public QObject {
 
  private:
   class Listener;
+  void takeRequest(const QStringList& paths, const QString& token);
   // True when a running program took the request (it answered within `timeoutMs`).
   bool handOver(const QStringList& paths, int timeoutMs) const;
   bool listen();
+  QString activationToken_;
 
   QString path_;
   QThread* thread_ = nullptr;

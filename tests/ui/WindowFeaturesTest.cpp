@@ -368,9 +368,13 @@ class WindowFeaturesTest : public test::WindowFixture {
     InstanceChannel channel;
     QCOMPARE(channel.claim({}), InstanceChannel::Claim::Listening);
     connect(&channel, &InstanceChannel::requestArrived, w.get(), &frmMain::openRequest);
-    // A second launch of the program, as a file manager would start it: it hands over and ends.
+    // A second launch of the program, as a file manager would start it: it hands over, with the
+    // activation token the desktop gave it, and ends.
+    qputenv("XDG_ACTIVATION_TOKEN", "token-of-the-launch");
     QCOMPARE(launch({qa, QString::fromStdString(b)}), 0);
+    qunsetenv("XDG_ACTIVATION_TOKEN");
     QTRY_VERIFY(analysed(*w) && shownFile(*w) == "a b.wav");
+    QCOMPARE(channel.activationToken(), QString("token-of-the-launch"));
     QCOMPARE(w->waitingFiles(), QStringList({QString::fromStdString(b)}));
   }
 
