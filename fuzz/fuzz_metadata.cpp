@@ -1,6 +1,6 @@
-// libFuzzer target for one header reader (chosen at build time): the bytes
-// become a file in memory, and the reader must report or accept it without
-// crashing, hanging or reading out of bounds.
+// libFuzzer target for one header reader and its tags (chosen at build time):
+// the bytes become a file in memory, and the reader must report or accept it
+// without crashing, hanging or reading out of bounds.
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -26,8 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   sonavue::NoProgress progress;
   static_cast<void>(SONAVUE_FUZZ_READER(path, progress));
 #else
-  sonavue::FileInfo info;
-  static_cast<void>(SONAVUE_FUZZ_READER(path, info));
+  static_cast<void>(sonavue::readHeader(SONAVUE_FUZZ_HEADER, path));
 #endif
   ::close(fd);
   return 0;

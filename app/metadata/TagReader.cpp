@@ -104,6 +104,7 @@ Tags id3v1Tags(ByteFile& file) {
   Tags tags;
   if (!hasId3v1(file)) return tags;
   const std::vector<std::uint8_t> tag = bytesAt(file, file.length() - kId3v1Size, kId3v1Size);
+  if (tag.size() < kId3v1Size) return tags;
   const auto field = [&](std::size_t at) {
     std::string_view text(reinterpret_cast<const char*>(&tag[at]), 30);
     text = text.substr(0, text.find('\0'));
