@@ -7,6 +7,7 @@
 # Needs: hyperrogue-music asc-music drascula-music lincity-ng-data wesnoth-music
 # (any of them), fluidsynth fluid-soundfont-gm, flac, lame, vorbis-tools, ffmpeg.
 set -euo pipefail
+# The loops read the names on standard input: FFmpeg must not take them as its interactive keys.
 out=${1:?usage: make_long_set.sh OUTDIR}
 mkdir -p "$out"
 work=$(mktemp -d)
@@ -21,7 +22,7 @@ variants() {  # WAV NAME
   lame --quiet -b 128 "$wav" "$work/t.mp3"
   lame --quiet --decode "$work/t.mp3" "$work/t.wav"
   flac -s -f -o "$out/$name-from128.flac" "$work/t.wav"
-  ffmpeg -v error -y -i "$wav" -c:a wavpack "$out/$name.wv"
+  ffmpeg -nostdin -v error -y -i "$wav" -c:a wavpack "$out/$name.wv"
   oggenc -Q -q5 -o "$out/$name-q5.ogg" "$wav"
 }
 
@@ -30,7 +31,7 @@ while IFS= read -r -d '' ogg; do
   seconds=$(ffprobe -v error -show_entries format=duration -of csv=p=0 "$ogg" 2>/dev/null || echo 0)
   [ "${seconds%.*}" -ge 120 ] 2>/dev/null || continue
   n=$((n + 1))
-  ffmpeg -v error -y -i "$ogg" -ac 2 -ar 44100 -c:a pcm_s16le "$work/src.wav"
+  ffmpeg -nostdin -v error -y -i "$ogg" -ac 2 -ar 44100 -c:a pcm_s16le "$work/src.wav"
   variants "$work/src.wav" "ogg$(printf %03d $n)"
 done < <(find /usr/share -name '*.ogg' -size +1M -print0 | sort -z)
 
