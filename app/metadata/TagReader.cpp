@@ -169,28 +169,36 @@ std::string id3Text(std::string_view frame) {
   }
 }
 
+// Frame by frame: only the text frames wanted are read, so that a cover picture
+// (often the tag's bulk) is stepped over, not read for every header.
 Tags id3v2Tags(ByteFile& file) {
   Tags tags;
   const std::vector<std::uint8_t> header = bytesAt(file, 0, 10);
   if (header.size() < 10 || header[0] != 'I' || header[1] != 'D' || header[2] != '3') return tags;
   const int version = header[3];
   if (version < 3 || version > 4 || (header[5] & 0x80) != 0) return tags;  // v2.2 and unsynchronised tags: not read
-  const std::uint32_t size = std::min(syncsafe(&header[6]), kLargestTagBlock);
-  const std::vector<std::uint8_t> body = bytesAt(file, 10, size);
-  std::size_t at = 0;
-  if ((header[5] & 0x40) != 0 && body.size() >= 4) {  // an extended header goes first
-    at = version == 4 ? syncsafe(&body[0]) : bigEndian(&body[0]) + 4;
+  const std::uint64_t end = 10 + std::uint64_t{std::min(syncsafe(&header[6]), kLargestTagBlock)};
+  std::uint64_t at = 10;
+  if ((header[5] & 0x40) != 0) {  // an extended header goes first
+    const std::vector<std::uint8_t> extended = bytesAt(file, at, 4);
+    if (extended.size() < 4) return tags;
+    at += version == 4 ? syncsafe(&extended[0]) : bigEndian(&extended[0]) + 4;
   }
-  while (at + 10 <= body.size() && body[at] != 0) {
-    const std::string id(reinterpret_cast<const char*>(&body[at]), 4);
-    const std::uint32_t length = version == 4 ? syncsafe(&body[at + 4]) : bigEndian(&body[at + 4]);
+  while (at + 10 <= end) {
+    const std::vector<std::uint8_t> frame = bytesAt(file, at, 10);
+    if (frame.size() < 10 || frame[0] == 0) break;
+    const std::string id(reinterpret_cast<const char*>(frame.data()), 4);
+    const std::uint32_t length = version == 4 ? syncsafe(&frame[4]) : bigEndian(&frame[4]);
     at += 10;
-    if (length > body.size() - at) break;
-    const std::string_view frame(reinterpret_cast<const char*>(&body[at]), length);
-    if (id == "TPE1") tags.artist = id3Text(frame);
-    if (id == "TALB") tags.album = id3Text(frame);
-    if (id == "TIT2") tags.title = id3Text(frame);
-    if (id == "TRCK") tags.track = trackNumber(id3Text(frame));
+    if (length > end - at) break;
+    const auto text = [&] {
+      const std::vector<std::uint8_t> body = bytesAt(file, at, length);
+      return id3Text(std::string_view(reinterpret_cast<const char*>(body.data()), body.size()));
+    };
+    if (id == "TPE1") tags.artist = text();
+    if (id == "TALB") tags.album = text();
+    if (id == "TIT2") tags.title = text();
+    if (id == "TRCK") tags.track = trackNumber(text());
     at += length;
   }
   return tags;

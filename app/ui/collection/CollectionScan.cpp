@@ -37,7 +37,6 @@ void CollectionScan::start(const QStringList& folders, bool checkFully, bool aga
   std::vector<std::string> paths;
   for (const QString& folder : folders) paths.push_back(QFile::encodeName(QFileInfo(folder).absoluteFilePath()).toStdString());
   start(paths, checkFully, again);
-  folders_ = folders;
 }
 
 void CollectionScan::start(const std::vector<std::string>& paths, bool checkFully, bool again) {
