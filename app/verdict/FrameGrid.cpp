@@ -1,6 +1,7 @@
 #include "verdict/FrameGrid.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <complex>
 #include <cstdint>
@@ -16,9 +17,9 @@ namespace {
 // A coefficient this small (kernels scaled to unit energy, samples on the
 // -1 .. +1 scale) is a quantised zero plus a 16-bit decoder's rounding noise.
 constexpr float kNearZero = 8e-6f;
-// A group of lines counts where one of them is this loud: there a coefficient
-// of real content lies near zero only by chance (under half a percent).
-constexpr float kActive = 2e-3f;
+// A group of lines counts where one of them is this loud (-60 dB): there a
+// coefficient of real content lies near zero only by chance.
+constexpr float kActive = 1e-3f;
 // The least baseline a contrast is taken against: offsets where nothing is
 // near zero at all do not make any share look large.
 constexpr double kLeastBaseline = 0.002;
@@ -26,8 +27,8 @@ constexpr double kLeastBaseline = 0.002;
 constexpr int kFramesMp3 = 8;
 constexpr int kFramesMdct = 6;
 constexpr int kFramesSubbands = 200;  // subband samples: as many as one transform holds
-// The highest run of lines lies at this share of the Nyquist frequency.
-constexpr double kRunsReachShare = 0.40;
+// Where the runs of lines begin, as shares of the Nyquist frequency.
+constexpr std::array kRunsAt = {0.28, 0.45, 0.65};
 
 std::vector<double> windowOf(GridTransform t, int length) {
   switch (t) {
@@ -42,19 +43,30 @@ std::vector<double> windowOf(GridTransform t, int length) {
 }
 
 
-// The lines searched: three runs of whole groups in the middle of the band
-// (4 to 9 kHz at 44.1 kHz), where music holds most coefficients loud enough
-// to count and encoders still quantise many of them to zero; for the
-// subbands, every one up to 19 kHz. The same for every file, so that their
+// The lines searched: three runs of whole groups from the middle of the band
+// up (6 to 15 kHz at 44.1 kHz), where music holds coefficients loud enough to
+// count and encoders still quantise many of them to zero (the highest run
+// where they spend many bits: AAC at 256k and more, Vorbis at q10, AC-3); for
+// the subbands, every one up to 19 kHz. The same for every file, so that their
 // kernels are transformed once.
+int framesOf(const GridSignature& s) {
+  if (s.transform == GridTransform::Mp3Hybrid) return kFramesMp3;
+  return s.transform == GridTransform::Subbands ? kFramesSubbands : kFramesMdct;
+}
+
+int runLength(const GridSignature& s) {
+  if (s.transform == GridTransform::Subbands) return 0;
+  return s.transform == GridTransform::Mp3Hybrid ? 18 : 16;
+}
+
 std::vector<int> linesOf(const GridSignature& s) {
   std::vector<int> lines;
   if (s.transform == GridTransform::Subbands) {
     for (int b = 2; b < 28; ++b) lines.push_back(b);
     return lines;
   }
-  const int run = s.transform == GridTransform::Mp3Hybrid ? 18 : 16;
-  for (const double at : {0.18, 0.28, 0.40}) {
+  const int run = runLength(s);
+  for (const double at : kRunsAt) {
     const int first = static_cast<int>(at * s.lines) / run * run;
     for (int l = first; l < first + run; ++l) lines.push_back(l);
   }
@@ -69,17 +81,18 @@ std::vector<std::vector<std::complex<float>>> kernelSpectra(const GridSignature&
       signature.transform == GridTransform::Mp3Hybrid  ? mp3Kernels(lines)
       : signature.transform == GridTransform::Subbands ? subbandKernels(lines)
                                                        : mdctKernels(windowOf(signature.transform, signature.kernelLength), lines);
-  RealFft fft(kGridFftSize);
+  const std::size_t size = gridFftSize(signature);
+  RealFft fft(size);
   std::vector<std::vector<std::complex<float>>> spectra;
   for (const std::vector<float>& kernel : kernels) {
     double energy = 0;
     for (const float k : kernel) energy += static_cast<double>(k) * k;
     const auto unit = static_cast<float>(1 / std::sqrt(energy));
     float* padded = fft.signal();
-    std::fill(padded, padded + kGridFftSize, 0.0f);
+    std::fill(padded, padded + size, 0.0f);
     for (std::size_t n = 0; n < kernel.size(); ++n) padded[n] = kernel[n] * unit;
     fft.forward();
-    std::vector<std::complex<float>> spectrum(fft.bins(), fft.bins() + kGridFftSize / 2 + 1);
+    std::vector<std::complex<float>> spectrum(fft.bins(), fft.bins() + size / 2 + 1);
     for (auto& bin : spectrum) bin = std::conj(bin);
     spectra.push_back(std::move(spectrum));
   }
@@ -87,6 +100,14 @@ std::vector<std::vector<std::complex<float>>> kernelSpectra(const GridSignature&
 }
 
 }  // namespace
+
+std::size_t gridFftSize(const GridSignature& signature) {
+  const auto length = static_cast<std::size_t>(signature.period) * static_cast<std::size_t>(framesOf(signature)) +
+                      static_cast<std::size_t>(signature.kernelLength);
+  std::size_t size = 1;
+  while (size < length) size *= 2;
+  return size;
+}
 
 double GridScore::contrast() const { return share / std::max(baseline, kLeastBaseline); }
 
@@ -125,9 +146,7 @@ GridSearch::GridSearch(const GridSignature& signature, const std::vector<std::ve
                        RealFft& fft)
     : signature_(signature),
       fft_(fft),
-      frames_(signature.transform == GridTransform::Mp3Hybrid ? kFramesMp3
-              : signature.transform == GridTransform::Subbands ? kFramesSubbands
-                                                              : kFramesMdct),
+      frames_(framesOf(signature)),
       kernels_(kernels) {}
 
 const std::vector<std::vector<std::complex<float>>>& GridSearch::kernelsOf(const GridSignature& signature) {

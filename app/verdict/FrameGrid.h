@@ -59,13 +59,14 @@ GridScore bestOffset(const GridCounts& counts);
 
 class RealFft;
 
-// The size of the transform every search uses.
-inline constexpr std::size_t kGridFftSize = 8192;
+// The size of the transform a search of `signature` uses: the least power of
+// two that holds its excerpt.
+std::size_t gridFftSize(const GridSignature& signature);
 
 class GridSearch {
  public:
-  // `signature`: one of kGridSignatures; `fft`: a transform of kGridFftSize
-  // points, the search's working space.
+  // `signature`: one of kGridSignatures; `fft`: a transform of
+  // gridFftSize(signature) points, the search's working space.
   GridSearch(const GridSignature& signature, RealFft& fft) : GridSearch(signature, kernelsOf(signature), fft) {}
   GridSearch(const GridSearch&) = delete;
   GridSearch& operator=(const GridSearch&) = delete;

@@ -39,12 +39,12 @@ constexpr double kTranscodeGapHz = 1500;     // content this far below what the 
 constexpr int kGridExcerpts = 6;             // excerpts searched, from the segments with most content
 constexpr int kGridAgreeing = 2;             // ... of which this many must show the grid
 constexpr int kGridNearZeros = 10;           // near-zeros at the grid's offset, in all the excerpts
-constexpr double kGridSignificance = 7;      // ... standing this far above chance there (5.0 with 10 or more)
+constexpr double kGridSignificance = 8;      // ... standing this far above chance there (6.4 at most on lossless recordings)
 constexpr int kGridExcerptNearZeros = 3;     // an excerpt shows a grid found in all with this many of its own
 constexpr double kGridExcerptContrast = 4;   // ... standing this far above its other offsets'
 constexpr int kGridMovingNearZeros = 12;     // a grid that moves, excerpt by excerpt: this many in one
 constexpr double kGridMovingSignificance = 10;  // ... this far above chance (8.2, with 9)
-constexpr int kGridHintNearZeros = 6;        // a first glance at one channel that shows less ends the search
+constexpr int kGridHintNearZeros = 6;        // a first glance that shows less ends the search
 constexpr double kGridHintSignificance = 3.5;
 constexpr double kGridConfidence = 0.95;     // a grid found is a codec's own trace
 constexpr double kSettledConfidence = 0.9;   // a lowpass this sure needs no grid besides
@@ -230,8 +230,8 @@ GridEvidence searchFrameGrids(const DecodedAudio& audio, const std::vector<Segme
     middles.push_back(segments[i].loudest);
   }
   if (middles.empty()) middles.push_back(total / 2);
-  RealFft fft(kGridFftSize);
   for (const GridSignature& signature : kGridSignatures) {
+    RealFft fft(gridFftSize(signature));
     const GridSearch search(signature, fft);
     const auto length = static_cast<std::int64_t>(search.excerptLength());
     if (total < length) return found;
@@ -242,15 +242,16 @@ GridEvidence searchFrameGrids(const DecodedAudio& audio, const std::vector<Segme
     }
     found.searched = true;
     found.excerpts = static_cast<int>(excerpts.size());
-    // A first look, at the mid of the two excerpts with most content: most
-    // files show no codec there, and their search ends here.
+    // A first look, at the two excerpts with most content (their mid, and
+    // their side too where each is judged alone): most files show no codec
+    // there, and their search ends here.
     const auto hints = [](const GridScore& s) {
       return s.nearZeros >= kGridHintNearZeros && s.significance() >= kGridHintSignificance;
     };
     bool promising = false;
     GridCounts glance;
     for (std::size_t i = 0; i < excerpts.size() && i < 2; ++i) {
-      const GridCounts counts = search.count(excerpts[i], false);
+      const GridCounts counts = search.count(excerpts[i], !signature.sameGridThroughout);
       if (signature.sameGridThroughout) {
         glance += counts;
       } else {
