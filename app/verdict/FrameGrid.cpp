@@ -182,7 +182,9 @@ GridCounts GridSearch::count(const GridExcerpt& excerpt, bool withSide) const {
   // Per group and offset: its loudest line and its near-zeros, line by line in order.
   std::vector<float> loudest(groups * offsets);
   std::vector<std::uint8_t> zeros(groups * offsets);
-  const float scale = 1.0f / static_cast<float>(size);
+  // The inverse transform leaves every value `size` times too large: the thresholds are scaled instead.
+  const float nearZero = kNearZero * static_cast<float>(size);
+  const float loudEnough = kActive * static_cast<float>(size);
   for (const std::vector<float>* channel : {&excerpt.mid, &excerpt.side}) {
     if (channel->size() < excerptLength() || (channel == &excerpt.side && !withSide)) continue;
     float* signal = fft.signal();
@@ -192,30 +194,34 @@ GridCounts GridSearch::count(const GridExcerpt& excerpt, bool withSide) const {
     std::copy_n(fft.bins(), bins, spectrum.begin());
     std::fill(loudest.begin(), loudest.end(), 0.0f);
     std::fill(zeros.begin(), zeros.end(), std::uint8_t{0});
+    // As interleaved floats, so that the compiler keeps these loops in vector registers.
+    const float* a = reinterpret_cast<const float*>(spectrum.data());
     for (std::size_t j = 0; j < groups * group; ++j) {
-      const std::complex<float>* kernel = kernels_[j].data();
-      std::complex<float>* product = fft.bins();
-      for (std::size_t k = 0; k < bins; ++k) {
-        const std::complex<float> a = spectrum[k], b = kernel[k];
-        product[k] = {a.real() * b.real() - a.imag() * b.imag(), a.real() * b.imag() + a.imag() * b.real()};
+      const float* b = reinterpret_cast<const float*>(kernels_[j].data());
+      float* product = reinterpret_cast<float*>(fft.bins());
+      for (std::size_t k = 0; k < 2 * bins; k += 2) {
+        product[k] = a[k] * b[k] - a[k + 1] * b[k + 1];
+        product[k + 1] = a[k] * b[k + 1] + a[k + 1] * b[k];
       }
       fft.inverse();
       const float* correlated = fft.signal();
       float* loud = loudest.data() + (j / group) * offsets;
       std::uint8_t* zero = zeros.data() + (j / group) * offsets;
       for (std::size_t o = 0; o < offsets; ++o) {
-        const float m = std::fabs(correlated[o] * scale);
+        const float m = std::fabs(correlated[o]);
         loud[o] = std::max(loud[o], m);
-        zero[o] = static_cast<std::uint8_t>(zero[o] + (m < kNearZero ? 1 : 0));
+        zero[o] = static_cast<std::uint8_t>(zero[o] + (m < nearZero ? 1 : 0));
       }
     }
     for (std::size_t g = 0; g < groups; ++g) {
-      const float* loud = loudest.data() + g * offsets;
-      const std::uint8_t* zero = zeros.data() + g * offsets;
-      for (std::size_t o = 0; o < offsets; ++o) {
-        if (loud[o] <= kActive) continue;
-        near[o % period] += zero[o];
-        active[o % period] += static_cast<double>(group);
+      for (std::size_t frame = 0; frame < offsets; frame += period) {
+        const float* loud = loudest.data() + g * offsets + frame;
+        const std::uint8_t* zero = zeros.data() + g * offsets + frame;
+        for (std::size_t p = 0; p < period; ++p) {
+          if (loud[p] <= loudEnough) continue;
+          near[p] += zero[p];
+          active[p] += static_cast<double>(group);
+        }
       }
     }
   }
