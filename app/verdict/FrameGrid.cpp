@@ -168,7 +168,7 @@ std::size_t GridSearch::excerptLength() const {
          static_cast<std::size_t>(signature_.kernelLength);
 }
 
-GridCounts GridSearch::count(const GridExcerpt& excerpt, bool withSide) const {
+GridCounts GridSearch::count(const GridExcerpt& excerpt, Channels channels) const {
   RealFft& fft = fft_;
   const std::size_t size = fft.size();
   const std::size_t bins = size / 2 + 1;
@@ -186,7 +186,8 @@ GridCounts GridSearch::count(const GridExcerpt& excerpt, bool withSide) const {
   const float nearZero = kNearZero * static_cast<float>(size);
   const float loudEnough = kActive * static_cast<float>(size);
   for (const std::vector<float>* channel : {&excerpt.mid, &excerpt.side}) {
-    if (channel->size() < excerptLength() || (channel == &excerpt.side && !withSide)) continue;
+    const bool wanted = channel == &excerpt.mid ? channels != Channels::Side : channels != Channels::Mid;
+    if (!wanted || channel->size() < excerptLength()) continue;
     float* signal = fft.signal();
     std::fill(signal, signal + size, 0.0f);
     std::copy_n(channel->begin(), std::min(size, channel->size()), signal);

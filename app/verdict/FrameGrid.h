@@ -73,8 +73,10 @@ class GridSearch {
 
   // The samples an excerpt must hold.
   std::size_t excerptLength() const;
-  // The side channel too when asked (a codec coding mid and side quantises both).
-  GridCounts count(const GridExcerpt& excerpt, bool withSide) const;
+  // Mid, side or both (a codec coding mid and side quantises both); the
+  // counts of mid and of side add up to those of both.
+  enum class Channels { Mid, Side, Both };
+  GridCounts count(const GridExcerpt& excerpt, Channels channels) const;
 
  private:
   GridSearch(const GridSignature& signature, const std::vector<std::vector<std::complex<float>>>& kernels, RealFft& fft);

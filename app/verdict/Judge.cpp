@@ -248,21 +248,29 @@ GridEvidence searchFrameGrids(const DecodedAudio& audio, const std::vector<Segme
     const auto hints = [](const GridScore& s) {
       return s.nearZeros >= kGridHintNearZeros && s.significance() >= kGridHintSignificance;
     };
+    using Channels = GridSearch::Channels;
+    const Channels glanced = signature.sameGridThroughout ? Channels::Mid : Channels::Both;
     bool promising = false;
     GridCounts glance;
+    std::vector<GridCounts> counts;
     for (std::size_t i = 0; i < excerpts.size() && i < 2; ++i) {
-      const GridCounts counts = search.count(excerpts[i], !signature.sameGridThroughout);
+      counts.push_back(search.count(excerpts[i], glanced));
       if (signature.sameGridThroughout) {
-        glance += counts;
+        glance += counts.back();
       } else {
-        promising = promising || hints(bestOffset(counts));
+        promising = promising || hints(bestOffset(counts.back()));
       }
     }
     if (signature.sameGridThroughout) promising = hints(bestOffset(glance));
     if (!promising) continue;
-    // A closer look: every excerpt, mid and side.
-    std::vector<GridCounts> counts;
-    for (const GridExcerpt& excerpt : excerpts) counts.push_back(search.count(excerpt, true));
+    // A closer look: every excerpt, mid and side (what the glance counted is counted once).
+    for (std::size_t i = 0; i < excerpts.size(); ++i) {
+      if (i >= counts.size()) {
+        counts.push_back(search.count(excerpts[i], Channels::Both));
+      } else if (glanced == Channels::Mid) {
+        counts[i] += search.count(excerpts[i], Channels::Side);
+      }
+    }
     if (signature.sameGridThroughout) {
       GridCounts pooled;
       for (const GridCounts& c : counts) pooled += c;
