@@ -211,12 +211,65 @@ bool showsAt(const GridCounts& counts, int phase) {
   return counts.nearZeros[p] / counts.active[p] >= kGridExcerptContrast * std::max(own.baseline, 0.002);
 }
 
-// A lossy codec's frame grid. Where the codec keeps one grid through the file
-// the excerpts' counts add up, offset by offset, and at least two excerpts
-// must show it on their own; where block switching moves it (Vorbis), each
-// excerpt is judged alone and two must show it.
-GridEvidence searchFrameGrids(const DecodedAudio& audio, const std::vector<SegmentEvidence>& segments) {
+// What a closer look at every excerpt shows of one codec's grid. Where the
+// codec keeps one grid through the file the excerpts' counts add up, offset by
+// offset, and at least two excerpts must show it on their own; where block
+// switching moves it (Vorbis), each excerpt is judged alone and two must show it.
+GridEvidence gridShownBy(const GridSignature& signature, const std::vector<GridCounts>& counts) {
   GridEvidence found;
+  found.searched = true;
+  found.excerpts = static_cast<int>(counts.size());
+  const int needed = std::min(kGridAgreeing, found.excerpts);
+  if (signature.sameGridThroughout) {
+    GridCounts pooled;
+    for (const GridCounts& c : counts) pooled += c;
+    const GridScore best = bestOffset(pooled);
+    const auto showing = static_cast<int>(
+        std::count_if(counts.begin(), counts.end(), [&](const GridCounts& c) { return showsAt(c, best.phase); }));
+    if (best.nearZeros >= kGridNearZeros && best.significance() >= kGridSignificance && showing >= needed) {
+      found.codec = &signature;
+      found.phase = best.phase;
+      found.agreeing = showing;
+      found.contrast = best.contrast();
+    }
+    return found;
+  }
+  for (const GridCounts& c : counts) {
+    const GridScore own = bestOffset(c);
+    if (own.nearZeros < kGridMovingNearZeros || own.significance() < kGridMovingSignificance) continue;
+    if (found.agreeing == 0) {
+      found.phase = own.phase;
+      found.contrast = own.contrast();
+    }
+    ++found.agreeing;
+    found.contrast = std::min(found.contrast, own.contrast());
+  }
+  if (found.agreeing >= needed) {
+    found.codec = &signature;
+  } else {
+    found.agreeing = 0;
+  }
+  return found;
+}
+
+// How exactly a transform fits: the near-zero share at each excerpt's own
+// best offset, over the excerpts. A codec's own window gives back more exact
+// zeros than another codec's of the same frame length.
+double fitOf(const std::vector<GridCounts>& counts) {
+  double sum = 0;
+  for (const GridCounts& c : counts) sum += bestOffset(c).share;
+  return counts.empty() ? 0 : sum / static_cast<double>(counts.size());
+}
+
+// Codecs whose transforms read frames of the same length (AAC's windows and
+// Vorbis's long blocks) show each other's grids too: the one that fits better names it.
+bool rivals(const GridSignature& a, const GridSignature& b) {
+  return a.codec != b.codec && a.period == b.period && a.kernelLength == b.kernelLength;
+}
+
+// A lossy codec's frame grid, the codecs tried in turn.
+GridEvidence searchFrameGrids(const DecodedAudio& audio, const std::vector<SegmentEvidence>& segments) {
+  GridEvidence none;
   const auto total = static_cast<std::int64_t>(audio.samples.size());
   // The excerpts: around the loudest moment of each segment with most content, heaviest first
   // (where music is sparse, a quiet moment shows next to nothing).
@@ -230,25 +283,29 @@ GridEvidence searchFrameGrids(const DecodedAudio& audio, const std::vector<Segme
     middles.push_back(segments[i].loudest);
   }
   if (middles.empty()) middles.push_back(total / 2);
-  for (const GridSignature& signature : kGridSignatures) {
-    RealFft fft(gridFftSize(signature));
-    const GridSearch search(signature, fft);
+  const auto excerptsFor = [&](const GridSearch& search) {
     const auto length = static_cast<std::int64_t>(search.excerptLength());
-    if (total < length) return found;
     std::vector<GridExcerpt> excerpts;
     for (const std::int64_t middle : middles) {
       const std::int64_t start = std::clamp<std::int64_t>(middle - length / 2, 0, total - length);
       excerpts.push_back(excerptAt(audio, start, static_cast<std::size_t>(length)));
     }
-    found.searched = true;
-    found.excerpts = static_cast<int>(excerpts.size());
+    return excerpts;
+  };
+  using Channels = GridSearch::Channels;
+  for (const GridSignature& signature : kGridSignatures) {
+    RealFft fft(gridFftSize(signature));
+    const GridSearch search(signature, fft);
+    if (total < static_cast<std::int64_t>(search.excerptLength())) return none;
+    const std::vector<GridExcerpt> excerpts = excerptsFor(search);
+    none.searched = true;
+    none.excerpts = static_cast<int>(excerpts.size());
     // A first look, at the two excerpts with most content (their mid, and
     // their side too where each is judged alone): most files show no codec
     // there, and their search ends here.
     const auto hints = [](const GridScore& s) {
       return s.nearZeros >= kGridHintNearZeros && s.significance() >= kGridHintSignificance;
     };
-    using Channels = GridSearch::Channels;
     const Channels glanced = signature.sameGridThroughout ? Channels::Mid : Channels::Both;
     bool promising = false;
     GridCounts glance;
@@ -271,39 +328,22 @@ GridEvidence searchFrameGrids(const DecodedAudio& audio, const std::vector<Segme
         counts[i] += search.count(excerpts[i], Channels::Side);
       }
     }
-    if (signature.sameGridThroughout) {
-      GridCounts pooled;
-      for (const GridCounts& c : counts) pooled += c;
-      const GridScore best = bestOffset(pooled);
-      const auto showing = static_cast<int>(
-          std::count_if(counts.begin(), counts.end(), [&](const GridCounts& c) { return showsAt(c, best.phase); }));
-      if (best.nearZeros >= kGridNearZeros && best.significance() >= kGridSignificance &&
-          showing >= std::min(kGridAgreeing, found.excerpts)) {
-        found.codec = &signature;
-        found.phase = best.phase;
-        found.agreeing = showing;
-        found.contrast = best.contrast();
-      }
-    } else {
-      for (const GridCounts& c : counts) {
-        const GridScore own = bestOffset(c);
-        if (own.nearZeros < kGridMovingNearZeros || own.significance() < kGridMovingSignificance) continue;
-        if (found.agreeing == 0) {
-          found.phase = own.phase;
-          found.contrast = own.contrast();
-        }
-        ++found.agreeing;
-        found.contrast = std::min(found.contrast, own.contrast());
-      }
-      if (found.agreeing >= std::min(kGridAgreeing, found.excerpts)) {
-        found.codec = &signature;
-      } else {
-        found.agreeing = 0;
-      }
+    const GridEvidence found = gridShownBy(signature, counts);
+    if (!found.codec) continue;
+    const double fit = fitOf(counts);
+    for (const GridSignature& rival : kGridSignatures) {
+      if (!rivals(signature, rival)) continue;
+      RealFft rivalFft(gridFftSize(rival));
+      const GridSearch rivalSearch(rival, rivalFft);
+      std::vector<GridCounts> rivalCounts;
+      for (const GridExcerpt& excerpt : excerptsFor(rivalSearch)) rivalCounts.push_back(rivalSearch.count(excerpt, Channels::Both));
+      if (fitOf(rivalCounts) <= fit) continue;
+      const GridEvidence better = gridShownBy(rival, rivalCounts);
+      if (better.codec) return better;
     }
-    if (found.codec) return found;
+    return found;
   }
-  return found;
+  return none;
 }
 
 FileEvidence gatherEvidence(const DecodedAudio& audio, const AudioFormat* format, const FileInfo& info) {

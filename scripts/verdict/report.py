@@ -15,6 +15,10 @@ right = defaultdict(int)
 shorts = defaultdict(int)
 wrong = []
 same = defaultdict(set)
+# The codec a frame grid names, against the one the file went through.
+grid_codec = {"mp3": "MP3", "aac": "AAC", "vorbis": "Vorbis", "ac3": "AC-3", "eac3": "AC-3",
+              "mp2": "MP2 or Musepack", "mpc": "MP2 or Musepack"}
+grids_named = [0, 0]
 for r in rows:
     name = os.path.basename(r["file"])
     group = re.match(r"(Z-[a-z0-9]+|[LlTYFU])-", name)
@@ -29,6 +33,9 @@ for r in rows:
           "Y": got == "lossy", "F": got == "lossy" and "the file itself" in r["source"],
           "U": got == "upsampled"}.get(g, got == "lossy")
     matrix[g][got] += 1
+    if g[2:] in grid_codec and got == "lossy" and "(frame grid" in r["source"]:
+        grids_named[0] += r["source"].split(" (frame grid")[0] == grid_codec[g[2:]]
+        grids_named[1] += 1
     right[g] += ok
     if not ok:
         wrong.append("wrong: %s -> %s (%s Hz, %s)" % (name, got, r["cutoff_hz"], r["source"]))
@@ -53,6 +60,7 @@ print("right overall: %d of %d (%.1f %%); lossless files called lossy: %d" % (go
 print("full-band lossy from MP3/AAC/Vorbis called lossy: %.1f %%; all full-band lossy: %.1f %%" % (share(zmain), share(zall)))
 print("lossy with a lowpass called lossy: %.1f %%; upsampled: %.1f %%; verified full-band lossless called lossless: %.1f %%"
       % (share(["Y"]), share(["U"]), share(["L"])))
+print("frame grids naming the codec the file went through: %d of %d" % tuple(grids_named))
 split = [k for k, v in same.items() if len(v) > 1]
 print("same PCM in every container, same verdict: %d of %d pieces%s" % (len(same) - len(split), len(same),
       "" if not split else " (differ: %s)" % ", ".join(split)))
