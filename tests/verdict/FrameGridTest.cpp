@@ -53,5 +53,21 @@ TEST(FrameGrid, EachCodecsGridIsFoundInItsFullBandDecodesAndNoneInTheSource) {
   }
 }
 
+// AAC's transform shows a Vorbis grid a little too (the same frame length):
+// plucked notes through Vorbis were named AAC until the better fit named them.
+TEST(FrameGrid, AVorbisGridIsNotNamedAac) {
+  TempDir dir;
+  const auto src = dir / "src.wav";
+  ASSERT_EQ(run("sox -R -n -r 44100 -c 2 -b 16 " + quote(src) +
+                " synth 6 pluck C3 pluck E4 pluck G4 pluck C6 pinknoise vol 0.3 tremolo 3 60"),
+            0);
+  const std::string ff = "ffmpeg -v error -y -i ";
+  ASSERT_EQ(run(ff + quote(src) + " -c:a libvorbis -q:a 8 " + quote(dir / "t.ogg")), 0);
+  ASSERT_EQ(run(ff + quote(dir / "t.ogg") + " " + quote(dir / "d.wav")), 0);
+  const Verdict v = judgeWav(dir / "d.wav");
+  EXPECT_EQ(v.kind, VerdictClass::Lossy);
+  EXPECT_EQ(v.source.codec, "Vorbis");
+}
+
 }  // namespace
 }  // namespace sonavue
