@@ -31,11 +31,13 @@ within() {
 # A display of our own: a number no other X server holds, by its lock file or
 # its socket (abstract sockets are shared with chroots and containers); a
 # server that cannot have its number ends at once, and the next number is tried.
+# -noreset: a server resets when its last client leaves (xdpyinfo, here) and
+# refuses whoever connects meanwhile, which once left openbox without a display.
 xserver() {
   local n
   for ((n = 90; n < 200; n++)); do
     [ -e "/tmp/.X$n-lock" ] || grep -q "/tmp/.X11-unix/X$n\$" /proc/net/unix && continue
-    Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+    Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
     local server=$!
     export DISPLAY=:$n
     until xdpyinfo >/dev/null 2>&1; do
@@ -49,10 +51,25 @@ xserver() {
   return 1
 }
 xserver || { echo "Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
-openbox --sm-disable >"$work/openbox.log" 2>&1 &
-pids+=($!)
 wm() { xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'; }
-within 30 wm || { echo "openbox did not start"; cat "$work/openbox.log"; exit 1; }
+# Started again if it ends before it manages the screen (on a loaded machine it has).
+wm_up() {
+  local attempt manager limit
+  for attempt in 1 2 3; do
+    openbox --sm-disable >"$work/openbox.log" 2>&1 &
+    manager=$!
+    pids+=("$manager")
+    limit=$(($(date +%s) + 30))
+    until wm >/dev/null 2>&1; do
+      kill -0 "$manager" 2>/dev/null || continue 2
+      [ "$(date +%s)" -lt "$limit" ] || return 1
+      sleep 0.2
+    done
+    return 0
+  done
+  return 1
+}
+wm_up || { echo "openbox did not start"; cat "$work/openbox.log"; exit 1; }
 
 "$program" >"$work/window.log" 2>&1 &
 pids+=($!)
