@@ -10,8 +10,16 @@ constexpr double kSmoothHz = 100;       // each frame's levels are averaged over
 constexpr double kQuietShare = 0.10;    // the floor is the level of the quietest tenth of the frames ...
 constexpr double kQuietToMeanDb = 2.6;  // ... which lies this far below a steady noise's mean there
 // A decoder's floor: the rounding noise of its 16-bit output, or its dither,
-// shaped up to this far above that noise near the top of the band.
+// shaped up to this far above that noise near the top of the band ...
 constexpr double kDecoderReachDb = 25;
+// ... or further where a noise-shaping dither lifts it (opusdec's default lies
+// 25-28 dB above that noise over its 20 kHz lowpass): only at the top of the
+// band, above music that reaches it. A recording's own steady noise that loud
+// at the top lies over more of the same below, and a steady noise's rolled-off
+// top over the same steady noise.
+constexpr double kShapedReachDb = 32;
+constexpr double kShapedFromHz = 16000;
+constexpr double kUnderShapedHz = 500;  // what lies under it: music that moves, in most of it
 // ... and steady: its typical frame lies within this of its quietest (a
 // decaying cymbal is not a floor, however quiet its end).
 constexpr double kSteadyDb = 5;
@@ -44,7 +52,10 @@ FileFloor measureFloor(const std::vector<SegmentSpectrum>& spectra, int usedBits
   }
   floor.levelDb.assign(bins, -250);
   floor.decoderLike.assign(bins, false);
-  const double decoderReach = quantisationFloorDb(16) + kDecoderReachDb;
+  std::vector<bool> shaped(bins, false);  // steady, within the shaped reach but above the plain one
+  std::vector<bool> moves(bins, false);   // louder than the quietest frames by far at times: music
+  const double plainReach = quantisationFloorDb(16) + kDecoderReachDb;
+  const double shapedReach = quantisationFloorDb(16) + kShapedReachDb;
   for (std::size_t k = 0; k < bins; ++k) {
     std::vector<float>& l = levels[k];
     if (l.empty()) continue;
@@ -56,8 +67,22 @@ FileFloor measureFloor(const std::vector<SegmentSpectrum>& spectra, int usedBits
     std::nth_element(l.begin(), quiet, middle);
     const double quietest = dB(*quiet);
     floor.levelDb[k] = quietest + kQuietToMeanDb;
-    floor.decoderLike[k] = floor.levelDb[k] <= decoderReach && floor.levelDb[k] >= quantisationFloorDb(usedBits) - kQuietToMeanDb &&
-                           typical - quietest <= kSteadyDb;
+    moves[k] = typical - quietest > kSteadyDb;
+    const bool steady = floor.levelDb[k] >= quantisationFloorDb(usedBits) - kQuietToMeanDb && !moves[k];
+    floor.decoderLike[k] = steady && floor.levelDb[k] <= plainReach;
+    shaped[k] = steady && !floor.decoderLike[k] && floor.levelDb[k] <= shapedReach;
+  }
+  // A shaped dither: the steady top of the band from some point over kShapedFromHz up, with
+  // music right under it.
+  const double binHz = spectra.front().binHz;
+  const auto from = static_cast<std::size_t>(kShapedFromHz / binHz);
+  std::size_t start = bins;
+  while (start > from && (floor.decoderLike[start - 1] || shaped[start - 1])) --start;
+  const auto under = static_cast<std::size_t>(kUnderShapedHz / binHz);
+  std::size_t moving = 0;  // bins under it where music moves: most of them
+  for (std::size_t k = start >= under ? start - under : 0; k < start; ++k) moving += moves[k] ? 1 : 0;
+  if (start > from && start < bins && start >= under && moving * 2 > under) {
+    for (std::size_t k = start; k < bins; ++k) floor.decoderLike[k] = true;
   }
   return floor;
 }
