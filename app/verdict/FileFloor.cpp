@@ -75,6 +75,7 @@ FileFloor measureFloor(const std::vector<SegmentSpectrum>& spectra, int usedBits
   // A shaped dither: the steady top of the band from some point over kShapedFromHz up, with
   // music right under it.
   const double binHz = spectra.front().binHz;
+  if (!(binHz > 0)) return floor;
   const auto from = static_cast<std::size_t>(kShapedFromHz / binHz);
   std::size_t start = bins;
   while (start > from && (floor.decoderLike[start - 1] || shaped[start - 1])) --start;
