@@ -43,29 +43,24 @@ std::vector<double> windowOf(GridTransform t, int length) {
 }
 
 
+int framesOf(const GridSignature& s) {
+  if (s.transform == GridTransform::Mp3Hybrid) return kFramesMp3;
+  return s.transform == GridTransform::Subbands ? kFramesSubbands : kFramesMdct;
+}
+
 // The lines searched: three runs of whole groups from the middle of the band
 // up (6 to 15 kHz at 44.1 kHz), where music holds coefficients loud enough to
 // count and encoders still quantise many of them to zero (the highest run
 // where they spend many bits: AAC at 256k and more, Vorbis at q10, AC-3); for
 // the subbands, every one up to 19 kHz. The same for every file, so that their
 // kernels are transformed once.
-int framesOf(const GridSignature& s) {
-  if (s.transform == GridTransform::Mp3Hybrid) return kFramesMp3;
-  return s.transform == GridTransform::Subbands ? kFramesSubbands : kFramesMdct;
-}
-
-int runLength(const GridSignature& s) {
-  if (s.transform == GridTransform::Subbands) return 0;
-  return s.transform == GridTransform::Mp3Hybrid ? 18 : 16;
-}
-
 std::vector<int> linesOf(const GridSignature& s) {
   std::vector<int> lines;
   if (s.transform == GridTransform::Subbands) {
     for (int b = 2; b < 28; ++b) lines.push_back(b);
     return lines;
   }
-  const int run = runLength(s);
+  const int run = s.transform == GridTransform::Mp3Hybrid ? 18 : 16;
   for (const double at : kRunsAt) {
     const int first = static_cast<int>(at * s.lines) / run * run;
     for (int l = first; l < first + run; ++l) lines.push_back(l);
@@ -101,11 +96,14 @@ std::vector<std::vector<std::complex<float>>> kernelSpectra(const GridSignature&
 
 }  // namespace
 
+std::size_t gridExcerptLength(const GridSignature& signature) {
+  return static_cast<std::size_t>(signature.period) * static_cast<std::size_t>(framesOf(signature)) +
+         static_cast<std::size_t>(signature.kernelLength);
+}
+
 std::size_t gridFftSize(const GridSignature& signature) {
-  const auto length = static_cast<std::size_t>(signature.period) * static_cast<std::size_t>(framesOf(signature)) +
-                      static_cast<std::size_t>(signature.kernelLength);
   std::size_t size = 1;
-  while (size < length) size *= 2;
+  while (size < gridExcerptLength(signature)) size *= 2;
   return size;
 }
 
@@ -163,10 +161,7 @@ const std::vector<std::vector<std::complex<float>>>& GridSearch::kernelsOf(const
   return none;
 }
 
-std::size_t GridSearch::excerptLength() const {
-  return static_cast<std::size_t>(signature_.period) * static_cast<std::size_t>(frames_) +
-         static_cast<std::size_t>(signature_.kernelLength);
-}
+std::size_t GridSearch::excerptLength() const { return gridExcerptLength(signature_); }
 
 GridCounts GridSearch::count(const GridExcerpt& excerpt, Channels channels) const {
   RealFft& fft = fft_;

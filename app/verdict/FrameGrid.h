@@ -59,8 +59,9 @@ GridScore bestOffset(const GridCounts& counts);
 
 class RealFft;
 
-// The size of the transform a search of `signature` uses: the least power of
-// two that holds its excerpt.
+// The samples an excerpt of `signature` holds, and the size of the transform
+// its search uses: the least power of two that holds the excerpt.
+std::size_t gridExcerptLength(const GridSignature& signature);
 std::size_t gridFftSize(const GridSignature& signature);
 
 class GridSearch {

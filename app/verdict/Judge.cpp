@@ -262,9 +262,11 @@ double fitOf(const std::vector<GridCounts>& counts) {
 }
 
 // Codecs whose transforms read frames of the same length (AAC's windows and
-// Vorbis's long blocks) show each other's grids too: the one that fits better names it.
+// Vorbis's long blocks) show each other's grids too: the one that fits better
+// names it. Their searches read the same excerpts through the same transform.
 bool rivals(const GridSignature& a, const GridSignature& b) {
-  return a.codec != b.codec && a.period == b.period && a.kernelLength == b.kernelLength;
+  return a.codec != b.codec && a.period == b.period && a.kernelLength == b.kernelLength &&
+         gridExcerptLength(a) == gridExcerptLength(b);
 }
 
 // A lossy codec's frame grid, the codecs tried in turn.
@@ -283,21 +285,17 @@ GridEvidence searchFrameGrids(const DecodedAudio& audio, const std::vector<Segme
     middles.push_back(segments[i].loudest);
   }
   if (middles.empty()) middles.push_back(total / 2);
-  const auto excerptsFor = [&](const GridSearch& search) {
+  using Channels = GridSearch::Channels;
+  for (const GridSignature& signature : kGridSignatures) {
+    RealFft fft(gridFftSize(signature));
+    const GridSearch search(signature, fft);
     const auto length = static_cast<std::int64_t>(search.excerptLength());
+    if (total < length) return none;
     std::vector<GridExcerpt> excerpts;
     for (const std::int64_t middle : middles) {
       const std::int64_t start = std::clamp<std::int64_t>(middle - length / 2, 0, total - length);
       excerpts.push_back(excerptAt(audio, start, static_cast<std::size_t>(length)));
     }
-    return excerpts;
-  };
-  using Channels = GridSearch::Channels;
-  for (const GridSignature& signature : kGridSignatures) {
-    RealFft fft(gridFftSize(signature));
-    const GridSearch search(signature, fft);
-    if (total < static_cast<std::int64_t>(search.excerptLength())) return none;
-    const std::vector<GridExcerpt> excerpts = excerptsFor(search);
     none.searched = true;
     none.excerpts = static_cast<int>(excerpts.size());
     // A first look, at the two excerpts with most content (their mid, and
@@ -333,10 +331,9 @@ GridEvidence searchFrameGrids(const DecodedAudio& audio, const std::vector<Segme
     const double fit = fitOf(counts);
     for (const GridSignature& rival : kGridSignatures) {
       if (!rivals(signature, rival)) continue;
-      RealFft rivalFft(gridFftSize(rival));
-      const GridSearch rivalSearch(rival, rivalFft);
+      const GridSearch rivalSearch(rival, fft);
       std::vector<GridCounts> rivalCounts;
-      for (const GridExcerpt& excerpt : excerptsFor(rivalSearch)) rivalCounts.push_back(rivalSearch.count(excerpt, Channels::Both));
+      for (const GridExcerpt& excerpt : excerpts) rivalCounts.push_back(rivalSearch.count(excerpt, Channels::Both));
       if (fitOf(rivalCounts) <= fit) continue;
       const GridEvidence better = gridShownBy(rival, rivalCounts);
       if (better.codec) return better;
