@@ -28,7 +28,7 @@ constexpr int kFramesMp3 = 8;
 constexpr int kFramesMdct = 6;
 constexpr int kFramesSubbands = 200;  // subband samples: as many as one transform holds
 // Where the runs of lines begin, as shares of the Nyquist frequency.
-constexpr std::array kRunsAt = {0.28, 0.45, 0.65};
+constexpr std::array kRunsAt = {0.28, 0.45, 0.75, 0.85};
 
 std::vector<double> windowOf(GridTransform t, int length) {
   switch (t) {
@@ -48,12 +48,13 @@ int framesOf(const GridSignature& s) {
   return s.transform == GridTransform::Subbands ? kFramesSubbands : kFramesMdct;
 }
 
-// The lines searched: three runs of whole groups from the middle of the band
-// up (6 to 15 kHz at 44.1 kHz), where music holds coefficients loud enough to
-// count and encoders still quantise many of them to zero (the highest run
-// where they spend many bits: AAC at 256k and more, Vorbis at q10, AC-3); for
-// the subbands, every one up to 19 kHz. The same for every file, so that their
-// kernels are transformed once.
+// The lines searched: four runs of whole groups from the middle of the band
+// up (6 to 19 kHz at 44.1 kHz), where music holds coefficients loud enough to
+// count and encoders still quantise many of them to zero (the highest runs
+// where they spend many bits: AAC at 256k and more, Vorbis at q10, AC-3, and
+// sparse drum loops that leave few zeros lower down); for the subbands, every
+// one up to 19 kHz. The same for every file, so that their kernels are
+// transformed once.
 std::vector<int> linesOf(const GridSignature& s) {
   std::vector<int> lines;
   if (s.transform == GridTransform::Subbands) {

@@ -219,7 +219,8 @@ GridEvidence gridShownBy(const GridSignature& signature, const std::vector<GridC
   GridEvidence found;
   found.searched = true;
   found.excerpts = static_cast<int>(counts.size());
-  const int needed = std::min(kGridAgreeing, found.excerpts);
+  // One excerpt alone never shows a grid: a single attack or decay can leave a few zeros anywhere.
+  const int needed = kGridAgreeing;
   if (signature.sameGridThroughout) {
     GridCounts pooled;
     for (const GridCounts& c : counts) pooled += c;
