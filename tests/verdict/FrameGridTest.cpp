@@ -69,5 +69,22 @@ TEST(FrameGrid, AVorbisGridIsNotNamedAac) {
   EXPECT_EQ(v.source.codec, "Vorbis");
 }
 
+// A grid must hold in two excerpts: one attack or decay alone can leave a few
+// zeros at any offset. Under a second of a LAME decode is one excerpt.
+TEST(FrameGrid, OneExcerptAloneShowsNoGrid) {
+  TempDir dir;
+  const auto src = dir / "src.wav";
+  ASSERT_EQ(run("sox -R -r 44100 -c 2 -n -b 16 " + quote(src) + " synth 3 pinknoise vol 0.5"), 0);
+  ASSERT_EQ(run("lame --quiet -V 0 " + quote(src) + " " + quote(dir / "t.mp3")), 0);
+  ASSERT_EQ(run("lame --quiet --decode " + quote(dir / "t.mp3") + " " + quote(dir / "d.wav")), 0);
+  for (const auto& [seconds, excerpts] : {std::pair{"0.8", 1}, std::pair{"1.2", 2}}) {
+    const auto cut = dir / (std::string(seconds) + ".wav");
+    ASSERT_EQ(run("sox " + quote(dir / "d.wav") + " " + quote(cut) + " trim 0.5 " + seconds), 0);
+    const Verdict v = judgeWav(cut);
+    EXPECT_EQ(v.kind, excerpts == 1 ? VerdictClass::Inconclusive : VerdictClass::Lossy) << seconds;
+    EXPECT_EQ(v.source.kind == VerdictSource::Kind::FrameGrid, excerpts > 1) << seconds;
+  }
+}
+
 }  // namespace
 }  // namespace sonavue
