@@ -26,8 +26,8 @@ constexpr int kFramesPerSegment = 32;
 constexpr double kSearchTop = 0.49;          // of the rate
 constexpr double kLossyBelowHz = 20700;      // walls below this are an encoder's lowpass, above it a converter's
 constexpr double kLossyBelowNyquist = 0.94;  // at rates under 44.1 kHz, the same as a share of the Nyquist frequency
-constexpr double kCdBandTopHz = 26500;       // hi-res content that ends below this came from 44.1 or 48 kHz
-                                             // (whose resampler's filter and images can reach 26 kHz)
+constexpr double kCdBandTopHz = 28500;       // hi-res content that ends below this came from 44.1 or 48 kHz
+                                             // (FFmpeg's default resampler leaks a 48 kHz source's top to 27.5 kHz)
 constexpr double kHiResRate = 88200;
 constexpr double kLittleEvidence = 0.3;      // less weighted evidence than this in all: nothing to tell
 constexpr double kBroadbandShare = 0.25;     // frames with broadband content in this share count in full
