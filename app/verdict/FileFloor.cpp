@@ -10,8 +10,9 @@ constexpr double kSmoothHz = 100;       // each frame's levels are averaged over
 constexpr double kQuietShare = 0.10;    // the floor is the level of the quietest tenth of the frames ...
 constexpr double kQuietToMeanDb = 2.6;  // ... which lies this far below a steady noise's mean there
 // A decoder's floor: the rounding noise of its 16-bit output, or its dither,
-// shaped up to this far above that noise near the top of the band ...
-constexpr double kDecoderReachDb = 25;
+// shaped up to this far above that noise near the top of the band (opusdec's
+// default reaches 25.4 dB in the steady top over music that stops below 16 kHz) ...
+constexpr double kDecoderReachDb = 26;
 // ... or further where a noise-shaping dither lifts it (opusdec's default lies
 // 25-28 dB above that noise over its 20 kHz lowpass): only at the top of the
 // band, above music that reaches it. A recording's own steady noise that loud
