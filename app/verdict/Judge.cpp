@@ -253,6 +253,23 @@ GridEvidence gridShownBy(const GridSignature& signature, const std::vector<GridC
   return found;
 }
 
+// The one excerpt that shows a grid the excerpts together show clearly, where
+// no other shows it on its own.
+std::optional<std::size_t> loneShowing(const GridSignature& signature, const std::vector<GridCounts>& counts) {
+  if (!signature.sameGridThroughout) return std::nullopt;
+  GridCounts pooled;
+  for (const GridCounts& c : counts) pooled += c;
+  const GridScore best = bestOffset(pooled);
+  if (best.nearZeros < kGridNearZeros || best.significance() < kGridSignificance) return std::nullopt;
+  std::optional<std::size_t> lone;
+  for (std::size_t i = 0; i < counts.size(); ++i) {
+    if (!showsAt(counts[i], best.phase)) continue;
+    if (lone) return std::nullopt;
+    lone = i;
+  }
+  return lone;
+}
+
 // How exactly a transform fits: the near-zero share at each excerpt's own
 // best offset, over the excerpts. A codec's own window gives back more exact
 // zeros than another codec's of the same frame length.
@@ -327,7 +344,18 @@ GridEvidence searchFrameGrids(const DecodedAudio& audio, const std::vector<Segme
         counts[i] += search.count(excerpts[i], Channels::Side);
       }
     }
-    const GridEvidence found = gridShownBy(signature, counts);
+    GridEvidence found = gridShownBy(signature, counts);
+    // Music loud at the top in one passage only: the stretches around the one
+    // excerpt that shows the grid are read too, where the codec's grid goes on.
+    if (const std::optional<std::size_t> lone = loneShowing(signature, counts); lone && !found.codec) {
+      const std::int64_t around = excerpts[*lone].start;
+      for (const std::int64_t start : {around - length, around + length}) {
+        if (start < 0 || start + length > total) continue;
+        excerpts.push_back(excerptAt(audio, start, static_cast<std::size_t>(length)));
+        counts.push_back(search.count(excerpts.back(), Channels::Both));
+      }
+      found = gridShownBy(signature, counts);
+    }
     if (!found.codec) continue;
     const double fit = fitOf(counts);
     for (const GridSignature& rival : kGridSignatures) {

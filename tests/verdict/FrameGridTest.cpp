@@ -69,20 +69,28 @@ TEST(FrameGrid, AVorbisGridIsNotNamedAac) {
   EXPECT_EQ(v.source.codec, "Vorbis");
 }
 
-// A grid must hold in two excerpts: one attack or decay alone can leave a few
-// zeros at any offset. Under a second of a LAME decode is one excerpt.
-TEST(FrameGrid, OneExcerptAloneShowsNoGrid) {
+// A grid must hold in two stretches of the audio: one attack or decay alone can
+// leave a few zeros at any offset. Under a second of a LAME decode gives one
+// excerpt; the stretches around it are read, and the grid goes on there.
+TEST(FrameGrid, OneExcerptIsConfirmedByTheStretchesAroundIt) {
   TempDir dir;
   const auto src = dir / "src.wav";
   ASSERT_EQ(run("sox -R -r 44100 -c 2 -n -b 16 " + quote(src) + " synth 3 pinknoise vol 0.5"), 0);
   ASSERT_EQ(run("lame --quiet -V 0 " + quote(src) + " " + quote(dir / "t.mp3")), 0);
   ASSERT_EQ(run("lame --quiet --decode " + quote(dir / "t.mp3") + " " + quote(dir / "d.wav")), 0);
-  for (const auto& [seconds, excerpts] : {std::pair{"0.8", 1}, std::pair{"1.2", 2}}) {
-    const auto cut = dir / (std::string(seconds) + ".wav");
-    ASSERT_EQ(run("sox " + quote(dir / "d.wav") + " " + quote(cut) + " trim 0.5 " + seconds), 0);
+  for (const char* name : {"src.wav", "d.wav"}) {
+    const auto cut = dir / (std::string("cut-") + name);
+    ASSERT_EQ(run("sox " + quote(dir / name) + " " + quote(cut) + " trim 0.5 0.8"), 0);
     const Verdict v = judgeWav(cut);
-    EXPECT_EQ(v.kind, excerpts == 1 ? VerdictClass::Inconclusive : VerdictClass::Lossy) << seconds;
-    EXPECT_EQ(v.source.kind == VerdictSource::Kind::FrameGrid, excerpts > 1) << seconds;
+    ASSERT_FALSE(v.reasons.empty()) << name;
+    if (std::string(name) == "src.wav") {
+      EXPECT_NE(v.kind, VerdictClass::Lossy);
+      continue;
+    }
+    EXPECT_EQ(v.source.codec, "MP3");
+    EXPECT_EQ(v.reasons.back().kind, VerdictReason::Kind::FrameGrid);
+    EXPECT_GE(v.reasons.back().count, 2);
+    EXPECT_GT(v.reasons.back().of, 1);
   }
 }
 
