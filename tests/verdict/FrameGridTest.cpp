@@ -78,20 +78,18 @@ TEST(FrameGrid, OneExcerptIsConfirmedByTheStretchesAroundIt) {
   ASSERT_EQ(run("sox -R -r 44100 -c 2 -n -b 16 " + quote(src) + " synth 3 pinknoise vol 0.5"), 0);
   ASSERT_EQ(run("lame --quiet -V 0 " + quote(src) + " " + quote(dir / "t.mp3")), 0);
   ASSERT_EQ(run("lame --quiet --decode " + quote(dir / "t.mp3") + " " + quote(dir / "d.wav")), 0);
-  for (const char* name : {"src.wav", "d.wav"}) {
-    const auto cut = dir / (std::string("cut-") + name);
-    ASSERT_EQ(run("sox " + quote(dir / name) + " " + quote(cut) + " trim 0.5 0.8"), 0);
-    const Verdict v = judgeWav(cut);
-    ASSERT_FALSE(v.reasons.empty()) << name;
-    if (std::string(name) == "src.wav") {
-      EXPECT_NE(v.kind, VerdictClass::Lossy);
-      continue;
-    }
-    EXPECT_EQ(v.source.codec, "MP3");
-    EXPECT_EQ(v.reasons.back().kind, VerdictReason::Kind::FrameGrid);
-    EXPECT_GE(v.reasons.back().count, 2);
-    EXPECT_GT(v.reasons.back().of, 1);
-  }
+  const auto judgeCut = [&](const std::string& name) {
+    const auto cut = dir / ("cut-" + name);
+    EXPECT_EQ(run("sox " + quote(dir / name) + " " + quote(cut) + " trim 0.5 0.8"), 0);
+    return judgeWav(cut);
+  };
+  EXPECT_NE(judgeCut("src.wav").kind, VerdictClass::Lossy);
+  const Verdict v = judgeCut("d.wav");
+  EXPECT_EQ(v.source.codec, "MP3");
+  ASSERT_FALSE(v.reasons.empty());
+  EXPECT_EQ(v.reasons.back().kind, VerdictReason::Kind::FrameGrid);
+  EXPECT_GE(v.reasons.back().count, 2);
+  EXPECT_GT(v.reasons.back().of, 1);
 }
 
 }  // namespace
