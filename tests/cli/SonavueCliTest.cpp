@@ -152,6 +152,7 @@ TEST_F(SonavueCli, AnApeFileShowsItsLevel) {
   ASSERT_EQ(r.lines.size(), 1u);
   const auto ape = nlohmann::json::parse(r.lines[0]);
   EXPECT_TRUE(ape["ok"]);
+  ASSERT_TRUE(ape["vitals"].is_array() && !ape["vitals"].empty()) << r.lines[0];
   EXPECT_EQ(ape["vitals"].back(), "Compression Level: Normal");
 }
 
