@@ -39,11 +39,12 @@ constexpr double kTranscodeGapHz = 1500;     // content this far below what the 
 constexpr int kGridExcerpts = 6;             // excerpts searched, from the segments with most content
 constexpr int kGridAgreeing = 2;             // ... of which this many must show the grid
 constexpr int kGridNearZeros = 10;           // near-zeros at the grid's offset, in all the excerpts
-constexpr double kGridSignificance = 8;      // ... standing this far above chance there (6.4 at most on lossless recordings)
+constexpr double kGridSignificance = 8;      // ... standing this far above chance there (6.0 at most, in two excerpts or more)
 constexpr int kGridExcerptNearZeros = 3;     // an excerpt shows a grid found in all with this many of its own
 constexpr double kGridExcerptContrast = 4;   // ... standing this far above its other offsets'
 constexpr int kGridMovingNearZeros = 12;     // a grid that moves, excerpt by excerpt: this many in one
-constexpr double kGridMovingSignificance = 10;  // ... this far above chance (8.2, with 9)
+constexpr double kGridMovingSignificance = 10;  // ... this far above chance (5.5)
+constexpr std::size_t kSmallGridFft = 2048;  // a search this small glances at every excerpt
 constexpr int kGridHintNearZeros = 6;        // a first glance that shows less ends the search
 constexpr double kGridHintSignificance = 3.5;
 constexpr double kGridConfidence = 0.95;     // a grid found is a codec's own trace
@@ -317,16 +318,18 @@ GridEvidence searchFrameGrids(const DecodedAudio& audio, const std::vector<Segme
     none.searched = true;
     none.excerpts = static_cast<int>(excerpts.size());
     // A first look, at the two excerpts with most content (their mid, and
-    // their side too where each is judged alone): most files show no codec
-    // there, and their search ends here.
+    // their side too where each is judged alone; every excerpt's mid where the
+    // transform is small, as AC-3's, whose zeros some files keep to their
+    // quieter passages): most files show no codec there, and their search ends here.
     const auto hints = [](const GridScore& s) {
       return s.nearZeros >= kGridHintNearZeros && s.significance() >= kGridHintSignificance;
     };
     const Channels glanced = signature.sameGridThroughout ? Channels::Mid : Channels::Both;
+    const std::size_t glancedExcerpts = gridFftSize(signature) <= kSmallGridFft ? excerpts.size() : 2;
     bool promising = false;
     GridCounts glance;
     std::vector<GridCounts> counts;
-    for (std::size_t i = 0; i < excerpts.size() && i < 2; ++i) {
+    for (std::size_t i = 0; i < excerpts.size() && i < glancedExcerpts; ++i) {
       counts.push_back(search.count(excerpts[i], glanced));
       if (signature.sameGridThroughout) {
         glance += counts.back();
