@@ -26,6 +26,7 @@ struct GridSignature {
   int kernelLength;           // samples a frame's transform reads
   int groupLines;             // lines judged together: a group counts when one of them is loud
   bool sameGridThroughout;    // false where block switching moves the grid (Vorbis)
+  int belowRate = 0;          // searched only in audio at rates below this (0: at any)
 };
 
 // A stretch of the audio to search, as mid and side (side empty for mono).

@@ -306,6 +306,7 @@ GridEvidence searchFrameGrids(const DecodedAudio& audio, const std::vector<Segme
   if (middles.empty()) middles.push_back(total / 2);
   using Channels = GridSearch::Channels;
   for (const GridSignature& signature : kGridSignatures) {
+    if (signature.belowRate > 0 && audio.samplerate >= signature.belowRate) continue;
     RealFft fft(gridFftSize(signature));
     const GridSearch search(signature, fft);
     const auto length = static_cast<std::int64_t>(search.excerptLength());

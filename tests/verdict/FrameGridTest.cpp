@@ -69,6 +69,19 @@ TEST(FrameGrid, AVorbisGridIsNotNamedAac) {
   EXPECT_EQ(v.source.codec, "Vorbis");
 }
 
+// Below 32 kHz libvorbis's long blocks are 1024 samples, not 2048.
+TEST(FrameGrid, VorbisAtALowRateIsFoundInItsShorterBlocks) {
+  TempDir dir;
+  const auto src = dir / "src.wav";
+  ASSERT_EQ(run("sox -R -r 22050 -c 2 -n -b 16 " + quote(src) + " synth 6 pinknoise vol 0.5"), 0);
+  const std::string ff = "ffmpeg -v error -y -i ";
+  ASSERT_EQ(run(ff + quote(src) + " -c:a libvorbis -q:a 4 " + quote(dir / "t.ogg")), 0);
+  ASSERT_EQ(run(ff + quote(dir / "t.ogg") + " " + quote(dir / "d.wav")), 0);
+  const Verdict v = judgeWav(dir / "d.wav");
+  EXPECT_EQ(v.kind, VerdictClass::Lossy);
+  EXPECT_EQ(v.source.codec, "Vorbis");
+}
+
 // A grid must hold in two stretches of the audio: one attack or decay alone can
 // leave a few zeros at any offset. Under a second of a LAME decode gives one
 // excerpt; the stretches around it are read, and the grid goes on there.
