@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -45,6 +46,8 @@ constexpr double kGridExcerptContrast = 4;   // ... standing this far above its 
 constexpr int kGridMovingNearZeros = 12;     // a grid that moves, excerpt by excerpt: this many in one
 constexpr double kGridMovingSignificance = 10;  // ... this far above chance (5.5)
 constexpr std::size_t kSmallGridFft = 2048;  // a search this small glances at every excerpt
+constexpr std::size_t kLoudMoments = 4;      // a short file's excerpts: up to this many moments of a segment
+constexpr std::int64_t kExcerptsApart = 8192;  // ... as far apart as the longest excerpt
 constexpr int kGridHintNearZeros = 6;        // a first glance that shows less ends the search
 constexpr double kGridHintSignificance = 3.5;
 constexpr double kGridConfidence = 0.95;     // a grid found is a codec's own trace
@@ -59,7 +62,7 @@ struct SegmentEvidence {
   bool tonalWall = false;         // a wall below tonal content: it counts for nothing
   bool overDecoderFloor = false;  // its wall falls onto a decoder's steady floor
   double floorDb = 0;             // the level above its wall
-  std::int64_t loudest = 0;       // the middle of its loudest frame in the middle of the band
+  std::vector<std::int64_t> loudest;  // the middles of its loudest frames in the middle of the band, loudest first
 };
 
 // A codec's frame grid found in the audio.
@@ -161,29 +164,32 @@ SegmentEvidence segmentEvidence(const SegmentSpectrum& spectrum, const EdgeSearc
   return s;
 }
 
-// The middle of a segment's loudest frame between 2 and 10 kHz, as a sample index of the file.
-std::int64_t loudestFrameMiddle(const SegmentSpectrum& spectrum, std::int64_t begin, std::int64_t end) {
+// The middles of a segment's loudest frames between 2 and 10 kHz, loudest first, as sample indices of the file.
+std::vector<std::int64_t> loudestFrameMiddles(const SegmentSpectrum& spectrum, std::int64_t begin, std::int64_t end) {
   const std::size_t frames = spectrum.frameCount();
   const auto size = static_cast<std::int64_t>(kSegmentFftSize);
-  if (frames == 0 || spectrum.binHz <= 0) return (begin + end) / 2;
+  if (frames == 0 || spectrum.binHz <= 0) return {(begin + end) / 2};
   const std::size_t bins = spectrum.levelDb.size();
   const auto from = static_cast<std::size_t>(2000 / spectrum.binHz);
   const std::size_t to = std::min(bins, static_cast<std::size_t>(10000 / spectrum.binHz));
-  std::size_t loudest = 0;
-  double most = -1;
+  std::vector<std::pair<double, std::size_t>> loudness;
   for (std::size_t f = 0; f < frames; ++f) {
     const float* power = spectrum.framePower.data() + f * bins;
     double sum = 0;
     for (std::size_t k = from; k < to; ++k) sum += power[k];
-    if (sum > most) {
-      most = sum;
-      loudest = f;
-    }
+    loudness.emplace_back(-sum, f);
   }
+  const std::size_t kept = std::min(frames, kLoudMoments);
+  std::partial_sort(loudness.begin(), loudness.begin() + static_cast<std::ptrdiff_t>(kept), loudness.end());
   // Frames lie evenly from the segment's start to its end less one frame, as segmentSpectrum placed them.
   const std::int64_t room = end - begin - size;
-  const std::int64_t start = frames == 1 ? begin : begin + room * static_cast<std::int64_t>(loudest) / static_cast<std::int64_t>(frames - 1);
-  return start + size / 2;
+  std::vector<std::int64_t> middles;
+  for (std::size_t i = 0; i < kept; ++i) {
+    const auto f = static_cast<std::int64_t>(loudness[i].second);
+    const std::int64_t start = frames == 1 ? begin : begin + room * f / static_cast<std::int64_t>(frames - 1);
+    middles.push_back(start + size / 2);
+  }
+  return middles;
 }
 
 // Mid and side of the audio from `start`, `length` samples (side empty for one channel).
@@ -293,15 +299,23 @@ GridEvidence searchFrameGrids(const DecodedAudio& audio, const std::vector<Segme
   GridEvidence none;
   const auto total = static_cast<std::int64_t>(audio.samples.size());
   // The excerpts: around the loudest moment of each segment with most content, heaviest first
-  // (where music is sparse, a quiet moment shows next to nothing).
+  // (where music is sparse, a quiet moment shows next to nothing); where there are fewer segments
+  // than excerpts (a short file), around their next loudest moments too, apart from those taken.
   std::vector<std::size_t> order(segments.size());
   for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
   std::stable_sort(order.begin(), order.end(),
                    [&](std::size_t a, std::size_t b) { return segments[a].verdict.weight > segments[b].verdict.weight; });
   std::vector<std::int64_t> middles;
-  for (const std::size_t i : order) {
-    if (static_cast<int>(middles.size()) == kGridExcerpts) break;
-    middles.push_back(segments[i].loudest);
+  const auto apart = [&](std::int64_t m) {
+    return std::none_of(middles.begin(), middles.end(), [&](std::int64_t t) { return std::llabs(t - m) < kExcerptsApart; });
+  };
+  for (std::size_t rank = 0; rank < kLoudMoments; ++rank) {
+    for (const std::size_t i : order) {
+      if (static_cast<int>(middles.size()) == kGridExcerpts) break;
+      if (rank < segments[i].loudest.size() && (rank == 0 || apart(segments[i].loudest[rank]))) {
+        middles.push_back(segments[i].loudest[rank]);
+      }
+    }
   }
   if (middles.empty()) middles.push_back(total / 2);
   using Channels = GridSearch::Channels;
@@ -409,7 +423,7 @@ FileEvidence gatherEvidence(const DecodedAudio& audio, const AudioFormat* format
   for (int s = 0; s < count; ++s) {
     const SegmentSpectrum& spectrum = spectra[static_cast<std::size_t>(s)];
     e.segments.push_back(segmentEvidence(spectrum, search, e.rate, frames * s / count, frames * (s + 1) / count));
-    e.segments.back().loudest = loudestFrameMiddle(spectrum, frames * s / count, frames * (s + 1) / count);
+    e.segments.back().loudest = loudestFrameMiddles(spectrum, frames * s / count, frames * (s + 1) / count);
   }
   return e;
 }
