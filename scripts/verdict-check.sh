@@ -13,20 +13,14 @@ judgeOnly=0
 [ "${1:-}" = --judge ] && { judgeOnly=1; shift; }
 out=${1:-$(mktemp -d)}
 cli=${SONAVUE_CLI:-$PWD/build/bin/sonavue-cli}
+. scripts/verdict/sets.sh
 mkdir -p "$out/work"
 w=$out/work
 
 make_set() {
 need=(musescore-general-soundfont-lossless openttd-openmsx fluidsynth python3-numpy lame mpg123 twolame vorbis-tools
       opus-tools musepack-tools flac sox ffmpeg)
-missing=()
-for p in "${need[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  sudo=(); [ "$(id -u)" -eq 0 ] || sudo=(sudo)
-  "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
-fi
+sets_install "${need[@]}"
 ff=(ffmpeg -v error -y -nostdin)
 for tune in be_sharp_bw_redfarn boogi_marabi_redfarn careless_perc_redfarn chemistry_lab city_blues_redfarn \
             harp_harmony keep_on_rolling mighty_giant_run moo_redfarn relax_song run_for_your_life ultimate_run; do
@@ -68,6 +62,4 @@ done
 [ $judgeOnly -eq 1 ] || make_set
 rm -rf "$w"
 
-"$cli" --verdict --format csv -j 2 "$out" > "$out/verdicts.csv.new" 2>/dev/null || true
-mv "$out/verdicts.csv.new" "$out/verdicts.csv"
-/usr/bin/python3 scripts/verdict/report.py "$out/verdicts.csv"
+sets_judge "$cli" "$out"

@@ -14,6 +14,7 @@ judgeOnly=0
 [ "${1:-}" = --judge ] && { judgeOnly=1; shift; }
 out=${1:-$(mktemp -d)}
 cli=${SONAVUE_CLI:-$PWD/build/bin/sonavue-cli}
+. scripts/verdict/sets.sh
 TC_DIR=$PWD/scripts/verdict
 . "$TC_DIR/transcode.sh"
 mkdir -p "$out/work"
@@ -23,14 +24,7 @@ make_set() {
 need=(musescore-general-soundfont-lossless avldrums.lv2-soundfont grandorgue-demo planetblupi-music-midi mma
       asterisk-core-sounds-en-wav alsa-utils fluidsynth unzip python3-numpy lame mpg123 twolame vorbis-tools
       opus-tools faad musepack-tools wavpack flac sox ffmpeg)
-missing=()
-for p in "${need[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  sudo=(); [ "$(id -u)" -eq 0 ] || sudo=(sudo)
-  "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
-fi
+sets_install "${need[@]}"
 sf=/usr/share/sounds/sf2
 render() {  # render MIDI RATE DRUMS OUT: 30 s from 5 s in, normalised to -1 dBFS
   fluidsynth -q -ni -g 0.6 -o synth.cpu-cores=1 -r "$2" -F "$w/render.wav" "$sf/MuseScore_General_Full.sf2" "$3" "$1" \
@@ -96,6 +90,4 @@ done
 [ $judgeOnly -eq 1 ] || make_set
 rm -rf "$w"
 
-"$cli" --verdict --format csv -j 2 "$out" > "$out/verdicts.csv.new" 2>/dev/null || true
-mv "$out/verdicts.csv.new" "$out/verdicts.csv"
-/usr/bin/python3 scripts/verdict/report.py "$out/verdicts.csv"
+sets_judge "$cli" "$out"

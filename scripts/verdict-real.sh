@@ -19,6 +19,7 @@ judgeOnly=0
 [ "${1:-}" = --judge ] && { judgeOnly=1; shift; }
 out=${1:-$(mktemp -d)}
 cli=${SONAVUE_CLI:-$PWD/build/bin/sonavue-cli}
+. scripts/verdict/sets.sh
 TC_DIR=$PWD/scripts/verdict
 . "$TC_DIR/transcode.sh"
 mkdir -p "$out/work"
@@ -29,14 +30,7 @@ music=$(apt-cache search --names-only '^wesnoth-[0-9.]+-music$' | sort | tail -1
 need=(hydrogen-drumkits sonic-pi-samples lmms-common fluid-soundfont-gm fluidsynth openttd-openmsx
       extremetuxracer-data "$music" python3-numpy lame mpg123 twolame vorbis-tools opus-tools faad musepack-tools
       wavpack flac sox ffmpeg)
-missing=()
-for p in "${need[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  sudo=(); [ "$(id -u)" -eq 0 ] || sudo=(sudo)
-  "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
-fi
+sets_install "${need[@]}"
 
 # Every k-th line of a sorted list: a fixed, spread-out choice.
 # ffmpeg reads standard input unless told not to, which would eat the lists read below.
@@ -112,6 +106,4 @@ sox -R -r 44100 -n -b 16 "$out/T-tone-5s.flac" synth 5 sine 1000 vol 0.5
 rm -rf "$w"
 
 # 5. The verdicts and the confusion matrix.
-"$cli" --verdict --format csv -j 2 "$out" > "$out/verdicts.csv.new" 2>/dev/null || true
-mv "$out/verdicts.csv.new" "$out/verdicts.csv"
-/usr/bin/python3 scripts/verdict/report.py "$out/verdicts.csv"
+sets_judge "$cli" "$out"

@@ -42,7 +42,6 @@ std::vector<double> windowOf(GridTransform t, int length) {
   return {};
 }
 
-
 int framesOf(const GridSignature& s) {
   if (s.transform == GridTransform::Mp3Hybrid) return kFramesMp3;
   return s.transform == GridTransform::Subbands ? kFramesSubbands : kFramesMdct;

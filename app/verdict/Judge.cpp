@@ -218,23 +218,35 @@ bool showsAt(const GridCounts& counts, int phase) {
   return counts.nearZeros[p] / counts.active[p] >= kGridExcerptContrast * std::max(own.baseline, 0.002);
 }
 
+// The best offset of the excerpts' counts added up, offset by offset, and
+// whether the near-zeros there stand clearly above chance.
+struct PooledGrid {
+  GridScore best;
+  bool clear = false;
+};
+PooledGrid pooledGrid(const std::vector<GridCounts>& counts) {
+  GridCounts pooled;
+  for (const GridCounts& c : counts) pooled += c;
+  PooledGrid p{bestOffset(pooled)};
+  p.clear = p.best.nearZeros >= kGridNearZeros && p.best.significance() >= kGridSignificance;
+  return p;
+}
+
 // What a closer look at every excerpt shows of one codec's grid. Where the
 // codec keeps one grid through the file the excerpts' counts add up, offset by
 // offset, and at least two excerpts must show it on their own; where block
-// switching moves it (Vorbis), each excerpt is judged alone and two must show it.
+// switching moves it (Vorbis), each excerpt is judged alone and two must show
+// it. One excerpt alone never shows a grid: a single attack or decay can leave
+// a few zeros anywhere.
 GridEvidence gridShownBy(const GridSignature& signature, const std::vector<GridCounts>& counts) {
   GridEvidence found;
   found.searched = true;
   found.excerpts = static_cast<int>(counts.size());
-  // One excerpt alone never shows a grid: a single attack or decay can leave a few zeros anywhere.
-  const int needed = kGridAgreeing;
   if (signature.sameGridThroughout) {
-    GridCounts pooled;
-    for (const GridCounts& c : counts) pooled += c;
-    const GridScore best = bestOffset(pooled);
+    const auto [best, clear] = pooledGrid(counts);
     const auto showing = static_cast<int>(
         std::count_if(counts.begin(), counts.end(), [&](const GridCounts& c) { return showsAt(c, best.phase); }));
-    if (best.nearZeros >= kGridNearZeros && best.significance() >= kGridSignificance && showing >= needed) {
+    if (clear && showing >= kGridAgreeing) {
       found.codec = &signature;
       found.phase = best.phase;
       found.agreeing = showing;
@@ -252,7 +264,7 @@ GridEvidence gridShownBy(const GridSignature& signature, const std::vector<GridC
     ++found.agreeing;
     found.contrast = std::min(found.contrast, own.contrast());
   }
-  if (found.agreeing >= needed) {
+  if (found.agreeing >= kGridAgreeing) {
     found.codec = &signature;
   } else {
     found.agreeing = 0;
@@ -264,10 +276,8 @@ GridEvidence gridShownBy(const GridSignature& signature, const std::vector<GridC
 // no other shows it on its own.
 std::optional<std::size_t> loneShowing(const GridSignature& signature, const std::vector<GridCounts>& counts) {
   if (!signature.sameGridThroughout) return std::nullopt;
-  GridCounts pooled;
-  for (const GridCounts& c : counts) pooled += c;
-  const GridScore best = bestOffset(pooled);
-  if (best.nearZeros < kGridNearZeros || best.significance() < kGridSignificance) return std::nullopt;
+  const auto [best, clear] = pooledGrid(counts);
+  if (!clear) return std::nullopt;
   std::optional<std::size_t> lone;
   for (std::size_t i = 0; i < counts.size(); ++i) {
     if (!showsAt(counts[i], best.phase)) continue;

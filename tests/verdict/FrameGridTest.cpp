@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 
 #include "audio/WavLoader.h"
 #include "support/RecordingProgress.h"
@@ -53,33 +54,24 @@ TEST(FrameGrid, EachCodecsGridIsFoundInItsFullBandDecodesAndNoneInTheSource) {
   }
 }
 
-// AAC's transform shows a Vorbis grid a little too (the same frame length):
-// plucked notes through Vorbis were named AAC until the better fit named them.
-TEST(FrameGrid, AVorbisGridIsNotNamedAac) {
-  TempDir dir;
-  const auto src = dir / "src.wav";
-  ASSERT_EQ(run("sox -R -n -r 44100 -c 2 -b 16 " + quote(src) +
-                " synth 6 pluck C3 pluck E4 pluck G4 pluck C6 pinknoise vol 0.3 tremolo 3 60"),
-            0);
-  const std::string ff = "ffmpeg -v error -y -i ";
-  ASSERT_EQ(run(ff + quote(src) + " -c:a libvorbis -q:a 8 " + quote(dir / "t.ogg")), 0);
-  ASSERT_EQ(run(ff + quote(dir / "t.ogg") + " " + quote(dir / "d.wav")), 0);
-  const Verdict v = judgeWav(dir / "d.wav");
-  EXPECT_EQ(v.kind, VerdictClass::Lossy);
-  EXPECT_EQ(v.source.codec, "Vorbis");
-}
-
-// Below 32 kHz libvorbis's long blocks are 1024 samples, not 2048.
-TEST(FrameGrid, VorbisAtALowRateIsFoundInItsShorterBlocks) {
-  TempDir dir;
-  const auto src = dir / "src.wav";
-  ASSERT_EQ(run("sox -R -r 22050 -c 2 -n -b 16 " + quote(src) + " synth 6 pinknoise vol 0.5"), 0);
-  const std::string ff = "ffmpeg -v error -y -i ";
-  ASSERT_EQ(run(ff + quote(src) + " -c:a libvorbis -q:a 4 " + quote(dir / "t.ogg")), 0);
-  ASSERT_EQ(run(ff + quote(dir / "t.ogg") + " " + quote(dir / "d.wav")), 0);
-  const Verdict v = judgeWav(dir / "d.wav");
-  EXPECT_EQ(v.kind, VerdictClass::Lossy);
-  EXPECT_EQ(v.source.codec, "Vorbis");
+// Vorbis decodes are named Vorbis: AAC's transform shows a Vorbis grid a little
+// too (the same frame length), and plucked notes were named AAC until the
+// better fit named them; below 32 kHz libvorbis's long blocks are 1024 samples,
+// not 2048.
+TEST(FrameGrid, VorbisDecodesAreNamedVorbis) {
+  for (const auto& [rate, signal, quality] :
+       {std::tuple{"44100", "pluck C3 pluck E4 pluck G4 pluck C6 pinknoise vol 0.3 tremolo 3 60", "8"},
+        std::tuple{"22050", "pinknoise vol 0.5", "4"}}) {
+    TempDir dir;
+    const auto src = dir / "src.wav";
+    ASSERT_EQ(run("sox -R -n -r " + std::string(rate) + " -c 2 -b 16 " + quote(src) + " synth 6 " + signal), 0);
+    const std::string ff = "ffmpeg -v error -y -i ";
+    ASSERT_EQ(run(ff + quote(src) + " -c:a libvorbis -q:a " + quality + " " + quote(dir / "t.ogg")), 0);
+    ASSERT_EQ(run(ff + quote(dir / "t.ogg") + " " + quote(dir / "d.wav")), 0);
+    const Verdict v = judgeWav(dir / "d.wav");
+    EXPECT_EQ(v.kind, VerdictClass::Lossy) << rate;
+    EXPECT_EQ(v.source.codec, "Vorbis") << rate;
+  }
 }
 
 // A grid must hold in two stretches of the audio: one attack or decay alone can
