@@ -26,6 +26,7 @@ constexpr int kShortAgreeing = 3;            // a short file is lossy only when 
 constexpr int kFramesPerSegment = 32;
 constexpr double kSearchTop = 0.49;          // of the rate
 constexpr double kLossyBelowHz = 20700;      // walls below this are an encoder's lowpass, above it a converter's
+constexpr double kResamplerFallsFromHz = 20000;  // a gentle fall above this is a resampler's filter from 44.1 kHz
 constexpr double kLossyBelowNyquist = 0.94;  // at rates under 44.1 kHz, the same as a share of the Nyquist frequency
 constexpr double kCdBandTopHz = 28500;       // hi-res content that ends below this came from 44.1 or 48 kHz
                                              // (FFmpeg's default resampler leaks a 48 kHz source's top to 27.5 kHz)
@@ -129,7 +130,7 @@ SegmentEvidence segmentEvidence(const SegmentSpectrum& spectrum, const EdgeSearc
   const Edge edge = findEdge(spectrum, search);
   if (edge.silent) return s;
   double weight = 0;
-  const bool lossyWall = edge.wall && edge.cutoffHz < lossyLimit(rate);
+  const bool lossyWall = edge.wall && edge.cutoffHz < (edge.gentle ? kResamplerFallsFromHz : lossyLimit(rate));
   if (edge.resamplerEdgeHz > 0 && !lossyWall) {
     // The band above a 44.1 or 48 kHz original's reach holds only the floor,
     // whatever the resampler's filter left between: upsampled.

@@ -22,6 +22,7 @@ constexpr double kBelowRecordingDb = 20; // this far below the 16-bit floor, not
 constexpr double kContentDb = 10;        // a band holds content this far above the floor it is judged against
 constexpr double kOnFloorDb = 3;         // a level this close to a decoder's measured floor is that floor
 constexpr double kResamplerDropDb = 40;  // a resampler's filter falls this far, however gently
+constexpr double kLeftoversDb = 80;      // what a resampler's stopband leaves lies this far below the music
 constexpr double kCdMusicFromHz = 14000; // the music a 44.1 kHz original has near its top
 constexpr double kCdMusicToHz = 19000;
 constexpr double kOntoFloorShare = 0.7;  // a fall onto it covers this much of the way within a few hundred Hz
@@ -212,6 +213,7 @@ Edge findEdge(const SegmentSpectrum& spectrum, const EdgeSearch& search) {
     if (!steep && !ontoFloor && !resampler && ceiling > nothingRecorded) continue;
     // Settle on the sharpest point of this fall.
     found = k;
+    edge.gentle = !steep && !ontoFloor && ceiling > nothingRecorded;
     edge.overDecoderFloor = ontoFloor && below - ceiling < kClearDb;
     double sharpest = step;
     const std::size_t reach = steep || ontoFloor ? 2 * side : 2 * wide;
@@ -230,7 +232,10 @@ Edge findEdge(const SegmentSpectrum& spectrum, const EdgeSearch& search) {
     const std::size_t from = bins(search.resamplerBelowHz);
     const double above = meanOf(level, from, top);
     const double music = meanOf(level, bins(kCdMusicFromHz), bins(kCdMusicToHz));
-    if (above <= meanOf(floor, from, top) + kOnFloorDb * 2 && music - above >= kResamplerDropDb) {
+    // Only the floor there, or only what a resampler's filter lets through
+    // (FFmpeg's images, a hundred dB under the music): no recording keeps so little.
+    const bool onlyFloor = above <= meanOf(floor, from, top) + kOnFloorDb * 2;
+    if ((onlyFloor || music - above >= kLeftoversDb) && music - above >= kResamplerDropDb) {
       edge.overResamplerDb = music - above;
       std::size_t end = from;
       while (end > 0 && level[end - 1] < above + kContentDb * 2) --end;

@@ -45,6 +45,7 @@ struct Edge {
   bool silent = false;        // nothing above the floor
   bool wall = false;
   bool overDecoderFloor = false;  // the wall falls onto a decoder's floor, not below the content by 20 dB
+  bool gentle = false;        // it falls over kHz, as a resampler's filter does, not as an encoder's lowpass
   double cutoffHz = 0;        // the wall; without one, the top of the searched band
   double dropDb = 0;          // content just below the edge over the floor above it
   double widthHz = 0;         // the band over which it falls from 90 % to 10 % of that

@@ -111,6 +111,13 @@ TEST(VerdictJudge, HighRateContentEndingAtCdBandwidthIsUpsampled) {
   const Verdict fake = judgeOf(audioOf(shapedNoise(8, 96000, cutAt(19000), 1, 24), 96000, 24));
   EXPECT_EQ(fake.kind, VerdictClass::Lossy);
   EXPECT_EQ(why(fake).back(), "a lossy encoder's lowpass in a file of 48.0 kHz bandwidth: the lossy audio was resampled afterwards");
+  // FFmpeg's default resampler: a fall of 50 dB over 1.5 kHz, not steep as an encoder's
+  // lowpass, then its images and noise far under the music, not the floor of 24 bits.
+  const Shape leaky = [](double f) {
+    const double db = -50 * std::clamp((f - 19400) / 1500, 0.0, 1.0);
+    return (f < 26000 ? std::pow(10.0, db / 20) : 1e-5) / std::sqrt(f);
+  };
+  EXPECT_EQ(judgeOf(audioOf(shapedNoise(8, 96000, leaky, 1, 24), 96000, 24)).kind, VerdictClass::Upsampled);
 }
 
 TEST(VerdictJudge, WhatCannotTellIsInconclusive) {
