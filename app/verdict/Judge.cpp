@@ -487,13 +487,20 @@ std::vector<std::size_t> showing(const std::vector<SegmentEvidence>& segments, S
 Weighing weigh(const FileEvidence& e) {
   Weighing w;
   const std::vector<SegmentEvidence>& segments = e.segments;
-  const std::vector<std::size_t> wallGroup = heaviestWallGroup(segments);
+  std::vector<std::size_t> wallGroup = heaviestWallGroup(segments);
+  // A small fall onto a steady floor in one segment alone is no lowpass to go by:
+  // a recording's own hiss is steady too, under a quiet instrument's natural top.
+  double unheard = 0;
+  if (wallGroup.size() == 1 && segments[wallGroup.front()].overDecoderFloor) {
+    unheard = segments[wallGroup.front()].verdict.weight;
+    wallGroup.clear();
+  }
   const std::vector<std::size_t> cdBand = showing(segments, Shows::CdBandWall);
   const std::vector<std::size_t> fullBand = showing(segments, Shows::FullBand);
   const double wLossy = weightOf(segments, wallGroup);
   const double wCdBand = weightOf(segments, cdBand);
   const double wFull = weightOf(segments, fullBand);
-  const double total = weightOf(segments, showing(segments, Shows::LossyWall)) + wCdBand + wFull;
+  const double total = weightOf(segments, showing(segments, Shows::LossyWall)) - unheard + wCdBand + wFull;
   w.voting = static_cast<int>(
       std::count_if(segments.begin(), segments.end(), [](const SegmentEvidence& s) { return s.verdict.voted; }));
   const bool hiRes = e.rate >= kHiResRate;
