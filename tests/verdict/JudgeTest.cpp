@@ -193,16 +193,19 @@ TEST(VerdictJudge, QuietSegmentsThatShowOnlyTheFloorAbstain) {
 // Quiet music (-50 dB) cut at 17 kHz, decoded to 16 bits with the decoder's dither and
 // stored in a 24-bit file: 24-bit rounding would call that dither content.
 TEST(VerdictJudge, AWallOntoADecodersFloorIsAWallWhateverWidthTheFileDeclares) {
-  const auto decoded = [](const Shape& shape, double gain) {
+  const auto decoded = [](const Shape& shape, double gain, std::size_t musicSeconds = 9) {
     std::mt19937 random(3);
     std::uniform_real_distribution<double> tpdf(-0.5, 0.5);
     std::vector<double> music = shapedNoise(9, 44100, shape, 1, 24);
+    std::fill(music.begin() + static_cast<std::ptrdiff_t>(musicSeconds * 44100), music.end(), 0.0);
     for (double& x : music) x = std::round(x * gain * 32768 + tpdf(random) + tpdf(random)) / 32768;
     return audioOf(music, 44100, 24);
   };
   const Verdict quiet = judgeOf(decoded(cutAt(17000), 0.003));
   EXPECT_EQ(quiet.kind, VerdictClass::Lossy) << (why(quiet).empty() ? "" : why(quiet)[0]);
   EXPECT_NEAR(quiet.cutoffHz, 17000, 150);
+  // Such a small fall in one segment alone could be an instrument's top over a recording's own hiss.
+  EXPECT_EQ(judgeOf(decoded(cutAt(17000), 0.003, 3)).kind, VerdictClass::Inconclusive);
   // The same decoder's floor under music that reaches the top is no wall.
   EXPECT_EQ(judgeOf(decoded(kFullBand, 0.5)).kind, VerdictClass::Lossless);
 }
