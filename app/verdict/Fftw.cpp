@@ -19,25 +19,28 @@ void planSafely() {
 }  // namespace
 
 struct RealFft::Plans {
-  explicit Plans(std::size_t size) : real(fftwf_alloc_real(size)), bins(fftwf_alloc_complex(size / 2 + 1)) {
+  explicit Plans(std::size_t size)
+      : real(fftwf_alloc_real(size)), bins(fftwf_alloc_complex(size / 2 + 1)), pair(fftwf_alloc_complex(size)) {
     planSafely();
     const int n = static_cast<int>(size);
     forward = fftwf_plan_dft_r2c_1d(n, real, bins, FFTW_ESTIMATE);
-    inverse = fftwf_plan_dft_c2r_1d(n, bins, real, FFTW_ESTIMATE);
+    inversePair = fftwf_plan_dft_1d(n, pair, pair, FFTW_BACKWARD, FFTW_ESTIMATE);
   }
   ~Plans() {
     fftwf_destroy_plan(forward);
-    fftwf_destroy_plan(inverse);
+    fftwf_destroy_plan(inversePair);
     fftwf_free(real);
     fftwf_free(bins);
+    fftwf_free(pair);
   }
   Plans(const Plans&) = delete;
   Plans& operator=(const Plans&) = delete;
 
   float* real;
   fftwf_complex* bins;
+  fftwf_complex* pair;
   fftwf_plan forward = nullptr;
-  fftwf_plan inverse = nullptr;
+  fftwf_plan inversePair = nullptr;
 };
 
 RealFft::RealFft(std::size_t size) : size_(size), plans_(std::make_unique<Plans>(size)) {}
@@ -46,7 +49,8 @@ float* RealFft::signal() { return plans_->real; }
 // fftwf_complex is two floats, laid out as std::complex<float> is.
 std::complex<float>* RealFft::bins() { return reinterpret_cast<std::complex<float>*>(plans_->bins); }
 void RealFft::forward() { fftwf_execute(plans_->forward); }
-void RealFft::inverse() { fftwf_execute(plans_->inverse); }
+std::complex<float>* RealFft::pair() { return reinterpret_cast<std::complex<float>*>(plans_->pair); }
+void RealFft::inversePair() { fftwf_execute(plans_->inversePair); }
 
 struct ComplexFft::Plan {
   explicit Plan(std::size_t size) : data(fftw_alloc_complex(size)) {

@@ -23,7 +23,12 @@ class RealFft {
   float* signal();                  // size values
   std::complex<float>* bins();      // size/2 + 1 values
   void forward();                   // bins() becomes the transform of signal()
-  void inverse();                   // signal() becomes that of bins(), scaled by size; bins() is lost
+  // Two real signals' inverse transforms for the price of one: filled with one
+  // spectrum plus i times the other (each extended to all size bins as a real
+  // signal's is), pair() becomes the first signal as its real parts and the
+  // second as its imaginary parts, scaled by size.
+  std::complex<float>* pair();      // size values
+  void inversePair();
 
  private:
   struct Plans;

@@ -190,23 +190,35 @@ GridCounts GridSearch::count(const GridExcerpt& excerpt, Channels channels) cons
     std::copy_n(fft.bins(), bins, spectrum.begin());
     std::fill(loudest.begin(), loudest.end(), 0.0f);
     std::fill(zeros.begin(), zeros.end(), std::uint8_t{0});
-    // As interleaved floats, so that the compiler keeps these loops in vector registers.
+    // Two lines at a time (groups hold an even number of lines): the products of the
+    // excerpt's transform with each kernel's, the first as real, the second as
+    // imaginary part, extended to every bin. As interleaved floats, so that the
+    // compiler keeps these loops in vector registers.
     const float* a = reinterpret_cast<const float*>(spectrum.data());
-    for (std::size_t j = 0; j < groups * group; ++j) {
+    float* z = reinterpret_cast<float*>(fft.pair());
+    for (std::size_t j = 0; j + 1 < groups * group; j += 2) {
       const float* b = reinterpret_cast<const float*>(kernels_[j].data());
-      float* product = reinterpret_cast<float*>(fft.bins());
+      const float* c = reinterpret_cast<const float*>(kernels_[j + 1].data());
       for (std::size_t k = 0; k < 2 * bins; k += 2) {
-        product[k] = a[k] * b[k] - a[k + 1] * b[k + 1];
-        product[k + 1] = a[k] * b[k + 1] + a[k + 1] * b[k];
+        const float pr = a[k] * b[k] - a[k + 1] * b[k + 1];
+        const float pi = a[k] * b[k + 1] + a[k + 1] * b[k];
+        const float qr = a[k] * c[k] - a[k + 1] * c[k + 1];
+        const float qi = a[k] * c[k + 1] + a[k + 1] * c[k];
+        z[k] = pr - qi;
+        z[k + 1] = pi + qr;
+        if (k > 0 && k < 2 * (bins - 1)) {
+          z[2 * size - k] = pr + qi;
+          z[2 * size - k + 1] = qr - pi;
+        }
       }
-      fft.inverse();
-      const float* correlated = fft.signal();
+      fft.inversePair();
       float* loud = loudest.data() + (j / group) * offsets;
       std::uint8_t* zero = zeros.data() + (j / group) * offsets;
       for (std::size_t o = 0; o < offsets; ++o) {
-        const float m = std::fabs(correlated[o]);
-        loud[o] = std::max(loud[o], m);
-        zero[o] = static_cast<std::uint8_t>(zero[o] + (m < nearZero ? 1 : 0));
+        const float m = std::fabs(z[2 * o]);
+        const float n = std::fabs(z[2 * o + 1]);
+        loud[o] = std::max(loud[o], std::max(m, n));
+        zero[o] = static_cast<std::uint8_t>(zero[o] + (m < nearZero ? 1 : 0) + (n < nearZero ? 1 : 0));
       }
     }
     for (std::size_t g = 0; g < groups; ++g) {
