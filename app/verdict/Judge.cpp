@@ -130,7 +130,8 @@ SegmentEvidence segmentEvidence(const SegmentSpectrum& spectrum, const EdgeSearc
   const Edge edge = findEdge(spectrum, search);
   if (edge.silent) return s;
   double weight = 0;
-  const bool lossyWall = edge.wall && edge.cutoffHz < (edge.gentle ? kResamplerFallsFromHz : lossyLimit(rate));
+  const double lossyBelow = edge.gentle ? std::min(lossyLimit(rate), kResamplerFallsFromHz) : lossyLimit(rate);
+  const bool lossyWall = edge.wall && edge.cutoffHz < lossyBelow;
   if (edge.resamplerEdgeHz > 0 && !lossyWall) {
     // The band above a 44.1 or 48 kHz original's reach holds only the floor,
     // whatever the resampler's filter left between: upsampled.
@@ -490,9 +491,9 @@ Weighing weigh(const FileEvidence& e) {
   std::vector<std::size_t> wallGroup = heaviestWallGroup(segments);
   // A small fall onto a steady floor in one segment alone is no lowpass to go by:
   // a recording's own hiss is steady too, under a quiet instrument's natural top.
-  double unheard = 0;
+  double loneFloorWall = 0;
   if (wallGroup.size() == 1 && segments[wallGroup.front()].overDecoderFloor) {
-    unheard = segments[wallGroup.front()].verdict.weight;
+    loneFloorWall = segments[wallGroup.front()].verdict.weight;
     wallGroup.clear();
   }
   const std::vector<std::size_t> cdBand = showing(segments, Shows::CdBandWall);
@@ -500,7 +501,7 @@ Weighing weigh(const FileEvidence& e) {
   const double wLossy = weightOf(segments, wallGroup);
   const double wCdBand = weightOf(segments, cdBand);
   const double wFull = weightOf(segments, fullBand);
-  const double total = weightOf(segments, showing(segments, Shows::LossyWall)) - unheard + wCdBand + wFull;
+  const double total = weightOf(segments, showing(segments, Shows::LossyWall)) - loneFloorWall + wCdBand + wFull;
   w.voting = static_cast<int>(
       std::count_if(segments.begin(), segments.end(), [](const SegmentEvidence& s) { return s.verdict.voted; }));
   const bool hiRes = e.rate >= kHiResRate;
