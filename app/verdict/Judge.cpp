@@ -626,14 +626,26 @@ void explainWeighing(const FileEvidence& e, const Weighing& w, const std::vector
   }
 }
 
+// Whether the content ends far below where the file's own encoder cut (`ownCutoffHz`)
+// all through the file: a segment whose wall lies at that cutoff shows music reaching
+// it, and the lower walls elsewhere are the music's own top (a quiet or tonal passage
+// whose masked upper partials the encoder dropped), not an earlier encoder's lowpass.
+bool endsFarBelow(const FileEvidence& e, const Verdict& verdict, double ownCutoffHz) {
+  if (verdict.kind != VerdictClass::Lossy || ownCutoffHz <= 0 || verdict.cutoffHz >= ownCutoffHz - kTranscodeGapHz) {
+    return false;
+  }
+  return std::none_of(e.segments.begin(), e.segments.end(), [&](const SegmentEvidence& s) {
+    return s.verdict.brickWall && s.verdict.cutoffHz >= ownCutoffHz - kTranscodeGapHz;
+  });
+}
+
 // A file whose own codec is lossy is lossy; its edge says whether it was lossy before.
 void applyOwnCodec(const FileEvidence& e, Verdict& verdict) {
   if (!e.ownCodec) return;
   const std::string& codec = *e.ownCodec;
   // An MP3's LAME tag names its own lowpass: the cross-check below uses it instead.
   const double expected = e.lameLowpassHz > 0 ? 0 : expectedCutoffHz(codec, e.kbps);
-  const bool wasLossy =
-      verdict.kind == VerdictClass::Lossy && expected > 0 && verdict.cutoffHz < expected - kTranscodeGapHz;
+  const bool wasLossy = endsFarBelow(e, verdict, expected);
   verdict.kind = VerdictClass::Lossy;
   verdict.confidence = 1;
   verdict.source = {VerdictSource::Kind::FileItself, codec, e.kbps, verdict.cutoffHz, wasLossy};
@@ -646,7 +658,7 @@ void applyOwnCodec(const FileEvidence& e, Verdict& verdict) {
 // The encoder's own word: a LAME lowpass far above where the content ends was not this encoder's.
 void applyLameTag(const FileEvidence& e, const Weighing& w, Verdict& verdict) {
   if (e.lameLowpassHz <= 0 || w.agreeing.empty() || e.segments[w.agreeing.front()].shows != Shows::LossyWall) return;
-  if (verdict.cutoffHz >= e.lameLowpassHz - kTranscodeGapHz) return;
+  if (!endsFarBelow(e, verdict, e.lameLowpassHz)) return;
   verdict.source = {VerdictSource::Kind::LameTranscode, "MP3", e.kbps, verdict.cutoffHz, true};
   verdict.reasons.push_back(reasonOf(VerdictReason::Kind::LameTagLowpass, verdict.cutoffHz, e.lameLowpassHz));
 }

@@ -228,6 +228,13 @@ TEST(VerdictJudge, ALossyFileNamesItsOwnCodecAndWhatWasLossyBefore) {
   EXPECT_EQ(transcode.kind, VerdictClass::Lossy);
   EXPECT_EQ(src(transcode), "transcode: an MP3 made from lossy material");
   EXPECT_EQ(why(transcode).back(), "the LAME tag's lowpass is 19.5 kHz, the content ends at 16.0 kHz");
+  // Where one passage reaches the tag's lowpass, the lower walls elsewhere are the music's own top.
+  std::vector<double> samples = shapedNoise(10, 44100, cutAt(16000));
+  const std::vector<double> open = shapedNoise(3.3, 44100, cutAt(19400), 5);
+  std::copy(open.begin(), open.end(), samples.begin());
+  DecodedAudio reaching = audioOf(samples, 44100);
+  reaching.filelength = audio.filelength;
+  EXPECT_EQ(src(judge(reaching, formatOf("mp3"), tagged)), "MP3 192 kbps (the file itself)");
   // Its own lowpass explains the edge; a file that is no MP3 gets the family the edge suggests.
   tagged.of<Mp3Details>().lowpass = 160;
   EXPECT_EQ(src(judge(audio, formatOf("mp3"), tagged)), "MP3 192 kbps (the file itself)");
