@@ -27,6 +27,8 @@ struct GridSignature {
   int groupLines;             // lines judged together: a group counts when one of them is loud
   bool sameGridThroughout;    // false where block switching moves the grid (Vorbis)
   int belowRate = 0;          // searched only in audio at rates below this (0: at any)
+  int blockHop = 0;           // where the grid moves, its frames still start on multiples of this
+                              // from the stream's start (0: not known)
 };
 
 // A stretch of the audio to search, as mid and side (side empty for mono).

@@ -46,6 +46,8 @@ constexpr int kGridExcerptNearZeros = 3;     // an excerpt shows a grid found in
 constexpr double kGridExcerptContrast = 4;   // ... standing this far above its other offsets'
 constexpr int kGridMovingNearZeros = 12;     // a grid that moves, excerpt by excerpt: this many in one
 constexpr double kGridMovingSignificance = 10;  // ... this far above chance (5.5)
+constexpr int kGridOnHopNearZeros = 8;       // ... or this many on its block hop's multiples
+constexpr double kGridOnHopSignificance = 4; // ... this far above chance (no two such excerpts in any lossless file)
 constexpr std::size_t kSmallGridFft = 2048;  // a search this small glances at every excerpt
 constexpr std::size_t kLoudMoments = 4;      // a short file's excerpts: up to this many moments of a segment
 constexpr std::int64_t kExcerptsApart = 8192;  // ... as far apart as the longest excerpt
@@ -256,21 +258,33 @@ GridEvidence gridShownBy(const GridSignature& signature, const std::vector<GridC
     }
     return found;
   }
-  for (const GridCounts& c : counts) {
-    const GridScore own = bestOffset(c);
-    if (own.nearZeros < kGridMovingNearZeros || own.significance() < kGridMovingSignificance) continue;
-    if (found.agreeing == 0) {
-      found.phase = own.phase;
-      found.contrast = own.contrast();
-    }
-    ++found.agreeing;
-    found.contrast = std::min(found.contrast, own.contrast());
-  }
-  if (found.agreeing >= kGridAgreeing) {
-    found.codec = &signature;
-  } else {
+  // Each excerpt on its own: far above chance anywhere, or, where the codec's frames
+  // start on multiples of a block hop from the stream's start, somewhat above chance
+  // on one of those (an offset of 64 that lossless audio's best offsets hit by chance only).
+  const auto showsAlone = [&](const GridScore& own, bool onHop) {
+    return onHop ? own.nearZeros >= kGridOnHopNearZeros && own.significance() >= kGridOnHopSignificance &&
+                       own.phase % signature.blockHop == 0
+                 : own.nearZeros >= kGridMovingNearZeros && own.significance() >= kGridMovingSignificance;
+  };
+  for (const bool onHop : {false, true}) {
+    if (onHop && signature.blockHop <= 0) break;
     found.agreeing = 0;
+    for (const GridCounts& c : counts) {
+      const GridScore own = bestOffset(c);
+      if (!showsAlone(own, onHop)) continue;
+      if (found.agreeing == 0) {
+        found.phase = own.phase;
+        found.contrast = own.contrast();
+      }
+      ++found.agreeing;
+      found.contrast = std::min(found.contrast, own.contrast());
+    }
+    if (found.agreeing >= kGridAgreeing) {
+      found.codec = &signature;
+      return found;
+    }
   }
+  found.agreeing = 0;
   return found;
 }
 

@@ -58,19 +58,23 @@ TEST(FrameGrid, EachCodecsGridIsFoundInItsFullBandDecodesAndNoneInTheSource) {
 // too (the same frame length), and plucked notes were named AAC until the
 // better fit named them; below 32 kHz libvorbis's long blocks are 1024 samples,
 // not 2048.
+// At q10 few coefficients are zero: block switching moves the grid, but each block
+// still starts on a multiple of 64 samples, and excerpts whose zeros stand out there agree.
 TEST(FrameGrid, VorbisDecodesAreNamedVorbis) {
   for (const auto& [rate, signal, quality] :
        {std::tuple{"44100", "pluck C3 pluck E4 pluck G4 pluck C6 pinknoise vol 0.3 tremolo 3 60", "8"},
-        std::tuple{"22050", "pinknoise vol 0.5", "4"}}) {
+        std::tuple{"22050", "pinknoise vol 0.5", "4"}, std::tuple{"", "pinknoise vol 0.5", "10"}}) {
     TempDir dir;
     const auto src = dir / "src.wav";
-    ASSERT_EQ(run("sox -R -n -r " + std::string(rate) + " -c 2 -b 16 " + quote(src) + " synth 6 " + signal), 0);
+    // Made at sox's rate and resampled, or (no rate) made at 44.1 kHz with the full band.
+    const std::string made = *rate ? "-n -r " + std::string(rate) + " -c 2" : std::string("-r 44100 -c 2 -n");
+    ASSERT_EQ(run("sox -R " + made + " -b 16 " + quote(src) + " synth 6 " + signal), 0);
     const std::string ff = "ffmpeg -v error -y -i ";
     ASSERT_EQ(run(ff + quote(src) + " -c:a libvorbis -q:a " + quality + " " + quote(dir / "t.ogg")), 0);
     ASSERT_EQ(run(ff + quote(dir / "t.ogg") + " " + quote(dir / "d.wav")), 0);
     const Verdict v = judgeWav(dir / "d.wav");
-    EXPECT_EQ(v.kind, VerdictClass::Lossy) << rate;
-    EXPECT_EQ(v.source.codec, "Vorbis") << rate;
+    EXPECT_EQ(v.kind, VerdictClass::Lossy) << rate << " q" << quality;
+    EXPECT_EQ(v.source.codec, "Vorbis") << rate << " q" << quality;
   }
 }
 
