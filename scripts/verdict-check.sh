@@ -9,14 +9,7 @@
 # Labels as in scripts/verdict/report.py.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-judgeOnly=0
-[ "${1:-}" = --judge ] && { judgeOnly=1; shift; }
-out=${1:-$(mktemp -d)}
-cli=${SONAVUE_CLI:-$PWD/build/bin/sonavue-cli}
 . scripts/verdict/sets.sh
-mkdir -p "$out/work"
-w=$out/work
-
 make_set() {
 need=(musescore-general-soundfont-lossless openttd-openmsx fluidsynth python3-numpy lame mpg123 twolame vorbis-tools
       opus-tools musepack-tools flac sox ffmpeg)
@@ -59,7 +52,4 @@ for tune in be_sharp_bw_redfarn boogi_marabi_redfarn careless_perc_redfarn chemi
   rm -f "$w"/*
 done
 }
-[ $judgeOnly -eq 1 ] || make_set
-rm -rf "$w"
-
-sets_judge "$cli" "$out"
+sets_main "$@"

@@ -10,16 +10,9 @@
 # scripts/verdict/report.py.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-judgeOnly=0
-[ "${1:-}" = --judge ] && { judgeOnly=1; shift; }
-out=${1:-$(mktemp -d)}
-cli=${SONAVUE_CLI:-$PWD/build/bin/sonavue-cli}
 . scripts/verdict/sets.sh
 TC_DIR=$PWD/scripts/verdict
 . "$TC_DIR/transcode.sh"
-mkdir -p "$out/work"
-w=$out/work
-
 make_set() {
 need=(musescore-general-soundfont-lossless avldrums.lv2-soundfont grandorgue-demo planetblupi-music-midi mma
       asterisk-core-sounds-en-wav alsa-utils fluidsynth unzip python3-numpy lame mpg123 twolame vorbis-tools
@@ -87,7 +80,4 @@ for base in "${full[@]}"; do
   transcode_piece "$w/src.wav" "${base%.flac}" "$out" "$i" "$w"
 done
 }
-[ $judgeOnly -eq 1 ] || make_set
-rm -rf "$w"
-
-sets_judge "$cli" "$out"
+sets_main "$@"

@@ -15,16 +15,9 @@
 # full-band (L) and transcoded; the others are l. T: tones and sweeps.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-judgeOnly=0
-[ "${1:-}" = --judge ] && { judgeOnly=1; shift; }
-out=${1:-$(mktemp -d)}
-cli=${SONAVUE_CLI:-$PWD/build/bin/sonavue-cli}
 . scripts/verdict/sets.sh
 TC_DIR=$PWD/scripts/verdict
 . "$TC_DIR/transcode.sh"
-mkdir -p "$out/work"
-w=$out/work
-
 make_set() {
 music=$(apt-cache search --names-only '^wesnoth-[0-9.]+-music$' | sort | tail -1 | cut -d' ' -f1)
 need=(hydrogen-drumkits sonic-pi-samples lmms-common fluid-soundfont-gm fluidsynth openttd-openmsx
@@ -102,8 +95,5 @@ sox -R -r 44100 -n -b 24 "$out/T-sweep-24bit-10s.flac" synth 10 sine 20-20000 vo
 sox -R -r 48000 -n -b 16 "$out/T-sweep-back-8s.flac" synth 8 sine 18000-200 vol 0.5
 sox -R -r 44100 -n -b 16 "$out/T-tone-5s.flac" synth 5 sine 1000 vol 0.5
 }
-[ $judgeOnly -eq 1 ] || make_set
-rm -rf "$w"
-
-# 5. The verdicts and the confusion matrix.
-sets_judge "$cli" "$out"
+# 5. The set made (unless --judge), its verdicts and the confusion matrix.
+sets_main "$@"

@@ -1,5 +1,21 @@
-# What the labelled-set scripts share, sourced by each: the Debian packages a
-# set is made from, and the set judged as a confusion matrix.
+# What the labelled-set scripts share, sourced by each: their arguments, the
+# Debian packages a set is made from, and the set judged as a confusion matrix.
+
+# The set made by the calling script's make_set in FOLDER (a new temporary folder
+# unless named), with its scratch files in $w; with --judge, only judged again:
+#   sets_main [--judge] [FOLDER]
+# make_set reads $out (the set's folder), $w and $cli (SONAVUE_CLI, or the build's).
+sets_main() {
+  local judgeOnly=0
+  [ "${1:-}" = --judge ] && { judgeOnly=1; shift; }
+  out=${1:-$(mktemp -d)}
+  cli=${SONAVUE_CLI:-$PWD/build/bin/sonavue-cli}
+  w=$out/work
+  mkdir -p "$w"
+  [ $judgeOnly -eq 1 ] || make_set
+  rm -rf "$w"
+  sets_judge "$cli" "$out"
+}
 
 # Installs whichever of the named packages are missing.
 sets_install() {
