@@ -261,30 +261,33 @@ GridEvidence gridShownBy(const GridSignature& signature, const std::vector<GridC
   // Each excerpt on its own: far above chance anywhere, or, where the codec's frames
   // start on multiples of a block hop from the stream's start, somewhat above chance
   // on one of those (an offset of 64 that lossless audio's best offsets hit by chance only).
-  const auto showsAlone = [&](const GridScore& own, bool onHop) {
-    return onHop ? own.nearZeros >= kGridOnHopNearZeros && own.significance() >= kGridOnHopSignificance &&
-                       own.phase % signature.blockHop == 0
-                 : own.nearZeros >= kGridMovingNearZeros && own.significance() >= kGridMovingSignificance;
-  };
-  for (const bool onHop : {false, true}) {
-    if (onHop && signature.blockHop <= 0) break;
+  std::vector<GridScore> own;
+  for (const GridCounts& c : counts) own.push_back(bestOffset(c));
+  const auto agree = [&](const auto& shows) {
     found.agreeing = 0;
-    for (const GridCounts& c : counts) {
-      const GridScore own = bestOffset(c);
-      if (!showsAlone(own, onHop)) continue;
+    for (const GridScore& s : own) {
+      if (!shows(s)) continue;
       if (found.agreeing == 0) {
-        found.phase = own.phase;
-        found.contrast = own.contrast();
+        found.phase = s.phase;
+        found.contrast = s.contrast();
       }
       ++found.agreeing;
-      found.contrast = std::min(found.contrast, own.contrast());
+      found.contrast = std::min(found.contrast, s.contrast());
     }
-    if (found.agreeing >= kGridAgreeing) {
-      found.codec = &signature;
-      return found;
-    }
+    return found.agreeing >= kGridAgreeing;
+  };
+  const auto anywhere = [](const GridScore& s) {
+    return s.nearZeros >= kGridMovingNearZeros && s.significance() >= kGridMovingSignificance;
+  };
+  const auto onHop = [&](const GridScore& s) {
+    return s.nearZeros >= kGridOnHopNearZeros && s.significance() >= kGridOnHopSignificance &&
+           s.phase % signature.blockHop == 0;
+  };
+  if (agree(anywhere) || (signature.blockHop > 0 && agree(onHop))) {
+    found.codec = &signature;
+  } else {
+    found.agreeing = 0;
   }
-  found.agreeing = 0;
   return found;
 }
 
