@@ -6,6 +6,7 @@
 #include <complex>
 #include <cstdint>
 #include <memory>
+#include <span>
 
 #include "verdict/CodecSignatures.h"
 #include "verdict/CodecTransforms.h"
@@ -29,6 +30,7 @@ constexpr int kFramesMdct = 6;
 constexpr int kFramesSubbands = 200;  // subband samples: as many as one transform holds
 // Where the runs of lines begin, as shares of the Nyquist frequency.
 constexpr std::array kRunsAt = {0.28, 0.45, 0.75, 0.85};
+constexpr std::array kLowRunAt = {0.12};
 
 std::vector<double> windowOf(GridTransform t, int length) {
   switch (t) {
@@ -47,21 +49,26 @@ int framesOf(const GridSignature& s) {
   return s.transform == GridTransform::Subbands ? kFramesSubbands : kFramesMdct;
 }
 
-// The lines searched: four runs of whole groups from the middle of the band
-// up (6 to 19 kHz at 44.1 kHz), where music holds coefficients loud enough to
-// count and encoders still quantise many of them to zero (the highest runs
-// where they spend many bits: AAC at 256k and more, Vorbis at q10, AC-3, and
-// sparse drum loops that leave few zeros lower down); for the subbands, every
-// one up to 19 kHz. The same for every file, so that their kernels are
+// The lines searched. The usual band: four runs of whole groups from the
+// middle of the band up (6 to 19 kHz at 44.1 kHz), where music holds
+// coefficients loud enough to count and encoders still quantise many of them
+// to zero (the highest runs where they spend many bits: AAC at 256k and more,
+// Vorbis at q10, AC-3, and sparse drum loops that leave few zeros lower down);
+// for the subbands, every one up to 19 kHz. The low band: one run around
+// 2.5 kHz, where quiet or sparse music still holds something when nothing
+// above 6 kHz does. The same for every file, so that their kernels are
 // transformed once.
-std::vector<int> linesOf(const GridSignature& s) {
+std::vector<int> linesOf(const GridSignature& s, GridBand band) {
   std::vector<int> lines;
   if (s.transform == GridTransform::Subbands) {
-    for (int b = 2; b < 28; ++b) lines.push_back(b);
+    if (band == GridBand::Usual) {
+      for (int b = 2; b < 28; ++b) lines.push_back(b);
+    }
     return lines;
   }
   const int run = s.transform == GridTransform::Mp3Hybrid ? 18 : 16;
-  for (const double at : kRunsAt) {
+  const auto runs = band == GridBand::Usual ? std::span<const double>(kRunsAt) : std::span<const double>(kLowRunAt);
+  for (const double at : runs) {
     const int first = static_cast<int>(at * s.lines) / run * run;
     for (int l = first; l < first + run; ++l) lines.push_back(l);
   }
@@ -70,8 +77,8 @@ std::vector<int> linesOf(const GridSignature& s) {
 
 // Each line's kernel at unit energy, transformed and conjugated: multiplied
 // by an excerpt's transform, it gives the line's coefficient at every offset.
-std::vector<std::vector<std::complex<float>>> kernelSpectra(const GridSignature& signature) {
-  const std::vector<int> lines = linesOf(signature);
+std::vector<std::vector<std::complex<float>>> kernelSpectra(const GridSignature& signature, GridBand band) {
+  const std::vector<int> lines = linesOf(signature, band);
   const std::vector<std::vector<float>> kernels =
       signature.transform == GridTransform::Mp3Hybrid  ? mp3Kernels(lines)
       : signature.transform == GridTransform::Subbands ? subbandKernels(lines)
@@ -147,17 +154,22 @@ GridSearch::GridSearch(const GridSignature& signature, const std::vector<std::ve
       frames_(framesOf(signature)),
       kernels_(kernels) {}
 
-const std::vector<std::vector<std::complex<float>>>& GridSearch::kernelsOf(const GridSignature& signature) {
+const std::vector<std::vector<std::complex<float>>>& GridSearch::kernelsOf(const GridSignature& signature,
+                                                                          GridBand band) {
   // Made once, on first use, and never changed: every search of the process shares them.
-  static const std::vector<std::vector<std::vector<std::complex<float>>>> all = [] {
-    std::vector<std::vector<std::vector<std::complex<float>>>> made;
-    for (const GridSignature& s : kGridSignatures) made.push_back(kernelSpectra(s));
+  using Kernels = std::vector<std::vector<std::complex<float>>>;
+  static const std::array<std::vector<Kernels>, 2> all = [] {
+    std::array<std::vector<Kernels>, 2> made;
+    for (const GridSignature& s : kGridSignatures) {
+      made[0].push_back(kernelSpectra(s, GridBand::Usual));
+      made[1].push_back(kernelSpectra(s, GridBand::Low));
+    }
     return made;
   }();
   for (std::size_t i = 0; i < kGridSignatures.size(); ++i) {
-    if (&kGridSignatures[i] == &signature) return all[i];
+    if (&kGridSignatures[i] == &signature) return all[band == GridBand::Usual ? 0 : 1][i];
   }
-  static const std::vector<std::vector<std::complex<float>>> none;
+  static const Kernels none;
   return none;
 }
 

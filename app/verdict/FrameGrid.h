@@ -67,11 +67,16 @@ class RealFft;
 std::size_t gridExcerptLength(const GridSignature& signature);
 std::size_t gridFftSize(const GridSignature& signature);
 
+// The lines a search reads: the usual band, or a low one for music that holds
+// nothing loud enough higher up.
+enum class GridBand { Usual, Low };
+
 class GridSearch {
  public:
   // `signature`: one of kGridSignatures; `fft`: a transform of
   // gridFftSize(signature) points, the search's working space.
-  GridSearch(const GridSignature& signature, RealFft& fft) : GridSearch(signature, kernelsOf(signature), fft) {}
+  GridSearch(const GridSignature& signature, RealFft& fft, GridBand band = GridBand::Usual)
+      : GridSearch(signature, kernelsOf(signature, band), fft) {}
   GridSearch(const GridSearch&) = delete;
   GridSearch& operator=(const GridSearch&) = delete;
 
@@ -84,7 +89,7 @@ class GridSearch {
 
  private:
   GridSearch(const GridSignature& signature, const std::vector<std::vector<std::complex<float>>>& kernels, RealFft& fft);
-  static const std::vector<std::vector<std::complex<float>>>& kernelsOf(const GridSignature& signature);
+  static const std::vector<std::vector<std::complex<float>>>& kernelsOf(const GridSignature& signature, GridBand band);
 
   const GridSignature& signature_;
   RealFft& fft_;

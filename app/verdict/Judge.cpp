@@ -323,6 +323,87 @@ bool rivals(const GridSignature& a, const GridSignature& b) {
          gridExcerptLength(a) == gridExcerptLength(b);
 }
 
+// One codec's grid in the lines of `band`, in excerpts around `middles`;
+// nothing where the file is shorter than one excerpt.
+std::optional<GridEvidence> searchGrid(const DecodedAudio& audio, const GridSignature& signature, GridBand band,
+                                       const std::vector<std::int64_t>& middles) {
+  using Channels = GridSearch::Channels;
+  const auto total = static_cast<std::int64_t>(audio.samples.size());
+  RealFft fft(gridFftSize(signature));
+  const GridSearch search(signature, fft, band);
+  const auto length = static_cast<std::int64_t>(search.excerptLength());
+  if (total < length) return std::nullopt;
+  std::vector<GridExcerpt> excerpts;
+  for (const std::int64_t middle : middles) {
+    const std::int64_t start = std::clamp<std::int64_t>(middle - length / 2, 0, total - length);
+    excerpts.push_back(excerptAt(audio, start, static_cast<std::size_t>(length)));
+  }
+  GridEvidence none;
+  none.searched = true;
+  none.excerpts = static_cast<int>(excerpts.size());
+  // A first look, at the two excerpts with most content (their mid, and
+  // their side too where each is judged alone; every excerpt's mid where the
+  // transform is small, as AC-3's, whose zeros some files keep to their
+  // quieter passages): most files show no codec there, and their search ends here.
+  const auto hints = [](const GridScore& s) {
+    return s.nearZeros >= kGridHintNearZeros && s.significance() >= kGridHintSignificance;
+  };
+  const Channels glanced = signature.sameGridThroughout ? Channels::Mid : Channels::Both;
+  const std::size_t glancedExcerpts = gridFftSize(signature) <= kSmallGridFft ? excerpts.size() : 2;
+  bool promising = false;
+  GridCounts glance;
+  std::vector<GridCounts> counts;
+  for (std::size_t i = 0; i < excerpts.size() && i < glancedExcerpts; ++i) {
+    counts.push_back(search.count(excerpts[i], glanced));
+    if (signature.sameGridThroughout) {
+      glance += counts.back();
+    } else {
+      promising = promising || hints(bestOffset(counts.back()));
+    }
+  }
+  if (signature.sameGridThroughout) promising = hints(bestOffset(glance));
+  if (!promising) return none;
+  // A closer look: every excerpt, mid and side (what the glance counted is counted once).
+  for (std::size_t i = 0; i < excerpts.size(); ++i) {
+    if (i >= counts.size()) {
+      counts.push_back(search.count(excerpts[i], Channels::Both));
+    } else if (glanced == Channels::Mid) {
+      counts[i] += search.count(excerpts[i], Channels::Side);
+    }
+  }
+  GridEvidence found = gridShownBy(signature, counts);
+  // Music loud at the top in one passage only: the stretches around the one
+  // excerpt that shows the grid are read too, where the codec's grid goes on.
+  if (const std::optional<std::size_t> lone = loneShowing(signature, counts); lone && !found.codec) {
+    const std::int64_t around = excerpts[*lone].start;
+    for (const std::int64_t start : {around - length, around + length}) {
+      if (start < 0 || start + length > total) continue;
+      excerpts.push_back(excerptAt(audio, start, static_cast<std::size_t>(length)));
+      counts.push_back(search.count(excerpts.back(), Channels::Both));
+    }
+    found = gridShownBy(signature, counts);
+  }
+  if (!found.codec) return none;
+  const double fit = fitOf(counts);
+  for (const GridSignature& rival : kGridSignatures) {
+    if (!rivals(signature, rival)) continue;
+    const GridSearch rivalSearch(rival, fft, band);
+    std::vector<GridCounts> rivalCounts;
+    for (const GridExcerpt& excerpt : excerpts) rivalCounts.push_back(rivalSearch.count(excerpt, Channels::Both));
+    if (fitOf(rivalCounts) <= fit) continue;
+    const GridEvidence better = gridShownBy(rival, rivalCounts);
+    if (better.codec) return better;
+  }
+  return found;
+}
+
+// The low band is searched where a codec's window leaks little: under the
+// sine window's sidelobes a tone sweeping through it leaves near-zeros at
+// offsets of its own.
+bool searchesLowBand(const GridSignature& signature) {
+  return signature.transform != GridTransform::Subbands && signature.transform != GridTransform::MdctSine;
+}
+
 // A lossy codec's frame grid, the codecs tried in turn.
 GridEvidence searchFrameGrids(const DecodedAudio& audio, const std::vector<SegmentEvidence>& segments) {
   GridEvidence none;
@@ -347,74 +428,16 @@ GridEvidence searchFrameGrids(const DecodedAudio& audio, const std::vector<Segme
     }
   }
   if (middles.empty()) middles.push_back(total / 2);
-  using Channels = GridSearch::Channels;
-  for (const GridSignature& signature : kGridSignatures) {
-    if (signature.belowRate > 0 && audio.samplerate >= signature.belowRate) continue;
-    RealFft fft(gridFftSize(signature));
-    const GridSearch search(signature, fft);
-    const auto length = static_cast<std::int64_t>(search.excerptLength());
-    if (total < length) return none;
-    std::vector<GridExcerpt> excerpts;
-    for (const std::int64_t middle : middles) {
-      const std::int64_t start = std::clamp<std::int64_t>(middle - length / 2, 0, total - length);
-      excerpts.push_back(excerptAt(audio, start, static_cast<std::size_t>(length)));
+  // The usual band for every codec first; the low one where none showed there.
+  for (const GridBand band : {GridBand::Usual, GridBand::Low}) {
+    for (const GridSignature& signature : kGridSignatures) {
+      if (signature.belowRate > 0 && audio.samplerate >= signature.belowRate) continue;
+      if (band == GridBand::Low && !searchesLowBand(signature)) continue;
+      const std::optional<GridEvidence> found = searchGrid(audio, signature, band, middles);
+      if (!found) return none;
+      if (found->codec) return *found;
+      none = *found;
     }
-    none.searched = true;
-    none.excerpts = static_cast<int>(excerpts.size());
-    // A first look, at the two excerpts with most content (their mid, and
-    // their side too where each is judged alone; every excerpt's mid where the
-    // transform is small, as AC-3's, whose zeros some files keep to their
-    // quieter passages): most files show no codec there, and their search ends here.
-    const auto hints = [](const GridScore& s) {
-      return s.nearZeros >= kGridHintNearZeros && s.significance() >= kGridHintSignificance;
-    };
-    const Channels glanced = signature.sameGridThroughout ? Channels::Mid : Channels::Both;
-    const std::size_t glancedExcerpts = gridFftSize(signature) <= kSmallGridFft ? excerpts.size() : 2;
-    bool promising = false;
-    GridCounts glance;
-    std::vector<GridCounts> counts;
-    for (std::size_t i = 0; i < excerpts.size() && i < glancedExcerpts; ++i) {
-      counts.push_back(search.count(excerpts[i], glanced));
-      if (signature.sameGridThroughout) {
-        glance += counts.back();
-      } else {
-        promising = promising || hints(bestOffset(counts.back()));
-      }
-    }
-    if (signature.sameGridThroughout) promising = hints(bestOffset(glance));
-    if (!promising) continue;
-    // A closer look: every excerpt, mid and side (what the glance counted is counted once).
-    for (std::size_t i = 0; i < excerpts.size(); ++i) {
-      if (i >= counts.size()) {
-        counts.push_back(search.count(excerpts[i], Channels::Both));
-      } else if (glanced == Channels::Mid) {
-        counts[i] += search.count(excerpts[i], Channels::Side);
-      }
-    }
-    GridEvidence found = gridShownBy(signature, counts);
-    // Music loud at the top in one passage only: the stretches around the one
-    // excerpt that shows the grid are read too, where the codec's grid goes on.
-    if (const std::optional<std::size_t> lone = loneShowing(signature, counts); lone && !found.codec) {
-      const std::int64_t around = excerpts[*lone].start;
-      for (const std::int64_t start : {around - length, around + length}) {
-        if (start < 0 || start + length > total) continue;
-        excerpts.push_back(excerptAt(audio, start, static_cast<std::size_t>(length)));
-        counts.push_back(search.count(excerpts.back(), Channels::Both));
-      }
-      found = gridShownBy(signature, counts);
-    }
-    if (!found.codec) continue;
-    const double fit = fitOf(counts);
-    for (const GridSignature& rival : kGridSignatures) {
-      if (!rivals(signature, rival)) continue;
-      const GridSearch rivalSearch(rival, fft);
-      std::vector<GridCounts> rivalCounts;
-      for (const GridExcerpt& excerpt : excerpts) rivalCounts.push_back(rivalSearch.count(excerpt, Channels::Both));
-      if (fitOf(rivalCounts) <= fit) continue;
-      const GridEvidence better = gridShownBy(rival, rivalCounts);
-      if (better.codec) return better;
-    }
-    return found;
   }
   return none;
 }

@@ -101,5 +101,19 @@ TEST(FrameGrid, OneExcerptIsConfirmedByTheStretchesAroundIt) {
   EXPECT_GT(v.reasons.back().of, 1);
 }
 
+// Quiet music that fades out well below 6 kHz holds nothing loud enough in the
+// usual lines; the low band around 2.5 kHz still shows the grid.
+TEST(FrameGrid, QuietMusicShowsItsGridInTheLowBand) {
+  TempDir dir;
+  const auto src = dir / "src.wav";
+  ASSERT_EQ(run("sox -R -r 44100 -c 2 -n -b 16 " + quote(src) + " synth 6 pinknoise lowpass 1000 vol 0.05"), 0);
+  ASSERT_EQ(run("lame --quiet -V 2 " + quote(src) + " " + quote(dir / "t.mp3")), 0);
+  ASSERT_EQ(run("lame --quiet --decode " + quote(dir / "t.mp3") + " " + quote(dir / "d.wav")), 0);
+  EXPECT_NE(judgeWav(src).kind, VerdictClass::Lossy);
+  const Verdict v = judgeWav(dir / "d.wav");
+  EXPECT_EQ(v.kind, VerdictClass::Lossy);
+  EXPECT_EQ(v.source.codec, "MP3");
+}
+
 }  // namespace
 }  // namespace sonavue
