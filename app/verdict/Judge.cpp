@@ -397,13 +397,6 @@ std::optional<GridEvidence> searchGrid(const DecodedAudio& audio, const GridSign
   return found;
 }
 
-// The low band is searched where a codec's window leaks little: under the
-// sine window's sidelobes a tone sweeping through it leaves near-zeros at
-// offsets of its own.
-bool searchesLowBand(const GridSignature& signature) {
-  return signature.transform != GridTransform::Subbands && signature.transform != GridTransform::MdctSine;
-}
-
 // A lossy codec's frame grid, the codecs tried in turn.
 GridEvidence searchFrameGrids(const DecodedAudio& audio, const std::vector<SegmentEvidence>& segments) {
   GridEvidence none;
@@ -432,7 +425,8 @@ GridEvidence searchFrameGrids(const DecodedAudio& audio, const std::vector<Segme
   for (const GridBand band : {GridBand::Usual, GridBand::Low}) {
     for (const GridSignature& signature : kGridSignatures) {
       if (signature.belowRate > 0 && audio.samplerate >= signature.belowRate) continue;
-      if (band == GridBand::Low && !searchesLowBand(signature)) continue;
+      // The subbands' lines already reach down to the low band.
+      if (band == GridBand::Low && signature.transform == GridTransform::Subbands) continue;
       const std::optional<GridEvidence> found = searchGrid(audio, signature, band, middles);
       if (!found) return none;
       if (found->codec) return *found;
