@@ -49,6 +49,7 @@ struct VerdictReason {
     FarBelowCodec,   // content ends at `hz`, far below the `hz2` that `codec` keeps at this rate
     LameTagLowpass,  // the LAME tag's lowpass is `hz2`, the content ends at `hz`
     FrameGrid,       // `codec`'s frame grid at `offset` in `count` of `of` excerpts, `contrast` over other offsets
+    SpeechRate,      // `count` of `of` segments reach `hz`, the top of a rate whose speech codecs keep the whole band
   };
   Kind kind = Kind::TooLittle;
   int count = 0;

@@ -84,6 +84,9 @@ std::string reasonText(const VerdictReason& r) {
       return "the content ends at " + kHz(r.hz) + ", far below the " + kHz(r.hz2) + " that " + r.codec +
              " keeps at this rate";
     case Kind::LameTagLowpass: return "the LAME tag's lowpass is " + kHz(r.hz2) + ", the content ends at " + kHz(r.hz);
+    case Kind::SpeechRate:
+      return segmentsOf(r) + " have content up to " + kHz(r.hz) +
+             ", but at this rate speech codecs such as Speex keep the whole band too";
     case Kind::FrameGrid:
       return "the " + r.codec + " frame grid at offset " + std::to_string(r.offset) + " in " + std::to_string(r.count) +
              " of " + std::to_string(r.of) + " excerpts (" + printed("%.0f", r.contrast) + " times the other offsets)";

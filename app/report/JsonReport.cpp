@@ -36,6 +36,7 @@ constexpr std::pair<ReasonKind, const char*> kReasonNames[] = {
     {ReasonKind::FarBelowCodec, "far_below_codec"},
     {ReasonKind::LameTagLowpass, "lame_tag_lowpass"},
     {ReasonKind::FrameGrid, "frame_grid"},
+    {ReasonKind::SpeechRate, "speech_rate"},
 };
 constexpr std::pair<SourceKind, const char*> kSourceNames[] = {
     {SourceKind::None, "none"},

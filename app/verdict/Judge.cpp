@@ -31,6 +31,8 @@ constexpr double kLossyBelowNyquist = 0.94;  // at rates under 44.1 kHz, the sam
 constexpr double kCdBandTopHz = 28500;       // hi-res content that ends below this came from 44.1 or 48 kHz
                                              // (FFmpeg's default resampler leaks a 48 kHz source's top to 27.5 kHz)
 constexpr double kHiResRate = 88200;
+constexpr double kSpeechCodecRate = 16000;  // at this rate and below speech codecs code the whole band:
+                                             // a full band tells nothing of the file's past
 constexpr double kLittleEvidence = 0.3;      // less weighted evidence than this in all: nothing to tell
 constexpr double kBroadbandShare = 0.25;     // frames with broadband content in this share count in full
 constexpr double kVotes = 0.05;              // a segment with less weight abstains
@@ -96,6 +98,7 @@ struct Weighing {
   double confidence = 0;
   std::vector<std::size_t> agreeing;
   int voting = 0;
+  int fullBandAtSpeechRate = 0;  // segments whose full band, at a speech codec's rate, tells nothing
 };
 
 VerdictReason reasonOf(VerdictReason::Kind kind, double hz = 0, double hz2 = 0, std::string codec = {}) {
@@ -549,6 +552,8 @@ Weighing weigh(const FileEvidence& e) {
       w.kind = VerdictClass::Upsampled;
       w.agreeing = cdBand;
       w.confidence = wCdBand / total;
+    } else if (e.rate <= kSpeechCodecRate) {
+      w.fullBandAtSpeechRate = static_cast<int>(fullBand.size());
     } else {
       w.kind = VerdictClass::Lossless;
       w.agreeing = fullBand;
@@ -645,6 +650,14 @@ void explainWeighing(const FileEvidence& e, const Weighing& w, const std::vector
     case VerdictClass::Inconclusive: {
       const auto& segments = e.segments;
       Kind why = Kind::TooLittle;
+      if (w.fullBandAtSpeechRate > 0) {
+        VerdictReason speech = shape;
+        speech.kind = Kind::SpeechRate;
+        speech.count = w.fullBandAtSpeechRate;
+        speech.hz = nyquist;
+        verdict.reasons.push_back(speech);
+        break;
+      }
       if (segments.empty()) {
         why = Kind::TooShort;
       } else if (e.isShort) {

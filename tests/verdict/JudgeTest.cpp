@@ -130,6 +130,12 @@ TEST(VerdictJudge, WhatCannotTellIsInconclusive) {
   EXPECT_EQ(dull.kind, VerdictClass::Inconclusive);
   EXPECT_EQ(dull.confidence, 0.0);
   EXPECT_TRUE(judgeOf(DecodedAudio{}).segments.empty());
+  // At 16 kHz and below speech codecs keep the whole band: reaching the top proves nothing.
+  const Verdict speech = judgeOf(noise(10, 16000, kFullBand));
+  EXPECT_EQ(speech.kind, VerdictClass::Inconclusive);
+  EXPECT_EQ(why(speech), std::vector<std::string>{"3 of 3 segments have content up to 8.0 kHz, but at this rate "
+                                                  "speech codecs such as Speex keep the whole band too"});
+  EXPECT_EQ(judgeOf(noise(10, 22050, kFullBand)).kind, VerdictClass::Lossless);
 }
 
 TEST(VerdictJudge, ShortFilesAndTonesAreNeverLossyOnOneSegmentsWord) {
