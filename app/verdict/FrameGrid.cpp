@@ -160,14 +160,13 @@ const std::vector<std::vector<std::complex<float>>>& GridSearch::kernelsOf(const
   using Kernels = std::vector<std::vector<std::complex<float>>>;
   static const std::array<std::vector<Kernels>, 2> all = [] {
     std::array<std::vector<Kernels>, 2> made;
-    for (const GridSignature& s : kGridSignatures) {
-      made[0].push_back(kernelSpectra(s, GridBand::Usual));
-      made[1].push_back(kernelSpectra(s, GridBand::Low));
+    for (const GridBand b : {GridBand::Usual, GridBand::Low}) {
+      for (const GridSignature& s : kGridSignatures) made[static_cast<std::size_t>(b)].push_back(kernelSpectra(s, b));
     }
     return made;
   }();
   for (std::size_t i = 0; i < kGridSignatures.size(); ++i) {
-    if (&kGridSignatures[i] == &signature) return all[band == GridBand::Usual ? 0 : 1][i];
+    if (&kGridSignatures[i] == &signature) return all[static_cast<std::size_t>(band)][i];
   }
   static const Kernels none;
   return none;
