@@ -594,20 +594,22 @@ void explainDecoderFloor(const FileEvidence& e, const Weighing& w, Verdict& verd
 // Why the weighing came out as it did, as reasons of their own kind.
 void explainWeighing(const FileEvidence& e, const Weighing& w, const std::vector<double>& cutoffs, Verdict& verdict) {
   using Kind = VerdictReason::Kind;
-  VerdictReason shape;
-  shape.count = static_cast<int>(w.agreeing.size());
-  shape.of = w.voting;
-  shape.dropDb = verdict.dropDb;
-  shape.widthHz = verdict.widthHz;
+  // A reason about the segments: how many of the voting ones, where, and the shape of their edge.
+  const auto ofSegments = [&](Kind kind, int count, double hz, double hz2, bool withEdge) {
+    VerdictReason r = reasonOf(kind, hz, hz2);
+    r.count = count;
+    r.of = w.voting;
+    r.dropDb = withEdge ? verdict.dropDb : 0;
+    r.widthHz = withEdge ? verdict.widthHz : 0;
+    return r;
+  };
+  const auto agreeing = static_cast<int>(w.agreeing.size());
   const double nyquist = e.rate / 2;
   switch (verdict.kind) {
     case VerdictClass::Lossy: {
       if (!cutoffs.empty()) {
-        VerdictReason wall = shape;
-        wall.kind = Kind::Wall;
-        wall.hz = *std::min_element(cutoffs.begin(), cutoffs.end());
-        wall.hz2 = *std::max_element(cutoffs.begin(), cutoffs.end());
-        verdict.reasons.push_back(wall);
+        verdict.reasons.push_back(ofSegments(Kind::Wall, agreeing, *std::min_element(cutoffs.begin(), cutoffs.end()),
+                                             *std::max_element(cutoffs.begin(), cutoffs.end()), true));
         verdict.source = {VerdictSource::Kind::Lowpass, "", 0, verdict.cutoffHz, false};
         explainDecoderFloor(e, w, verdict);
       }
@@ -624,20 +626,11 @@ void explainWeighing(const FileEvidence& e, const Weighing& w, const std::vector
       break;
     }
     case VerdictClass::Upsampled: {
-      VerdictReason end = shape;
-      end.kind = Kind::UpsampledEnd;
-      end.hz = verdict.cutoffHz;
-      end.hz2 = nyquist;
-      verdict.reasons.push_back(end);
+      verdict.reasons.push_back(ofSegments(Kind::UpsampledEnd, agreeing, verdict.cutoffHz, nyquist, true));
       break;
     }
     case VerdictClass::Lossless: {
-      VerdictReason full = shape;
-      full.kind = Kind::FullBand;
-      full.hz = verdict.cutoffHz;
-      full.dropDb = 0;
-      full.widthHz = 0;
-      verdict.reasons.push_back(full);
+      verdict.reasons.push_back(ofSegments(Kind::FullBand, agreeing, verdict.cutoffHz, 0, false));
       if (e.grid.searched) {
         VerdictReason none = reasonOf(Kind::NoFrameGrid);
         none.count = e.grid.excerpts;
@@ -651,11 +644,7 @@ void explainWeighing(const FileEvidence& e, const Weighing& w, const std::vector
       const auto& segments = e.segments;
       Kind why = Kind::TooLittle;
       if (w.fullBandAtSpeechRate > 0) {
-        VerdictReason speech = shape;
-        speech.kind = Kind::SpeechRate;
-        speech.count = w.fullBandAtSpeechRate;
-        speech.hz = nyquist;
-        verdict.reasons.push_back(speech);
+        verdict.reasons.push_back(ofSegments(Kind::SpeechRate, w.fullBandAtSpeechRate, nyquist, 0, false));
         break;
       }
       if (segments.empty()) {

@@ -23,6 +23,14 @@ Verdict judgeWav(const std::filesystem::path& wav) {
   return judge(loaded.audio, nullptr, FileInfo{});
 }
 
+// `src.wav` in `dir`, 44.1 kHz stereo from sox's synth `synth`, and `d.wav`, its
+// round trip through LAME at `setting`: whether every tool succeeded.
+bool madeAndDecodedByLame(const TempDir& dir, const std::string& synth, const std::string& setting) {
+  return run("sox -R -r 44100 -c 2 -n -b 16 " + quote(dir / "src.wav") + " synth " + synth) == 0 &&
+         run("lame --quiet " + setting + " " + quote(dir / "src.wav") + " " + quote(dir / "t.mp3")) == 0 &&
+         run("lame --quiet --decode " + quote(dir / "t.mp3") + " " + quote(dir / "d.wav")) == 0;
+}
+
 TEST(FrameGrid, EachCodecsGridIsFoundInItsFullBandDecodesAndNoneInTheSource) {
   TempDir dir;
   const auto src = dir / "src.wav";
@@ -83,10 +91,7 @@ TEST(FrameGrid, VorbisDecodesAreNamedVorbis) {
 // excerpt; the stretches around it are read, and the grid goes on there.
 TEST(FrameGrid, OneExcerptIsConfirmedByTheStretchesAroundIt) {
   TempDir dir;
-  const auto src = dir / "src.wav";
-  ASSERT_EQ(run("sox -R -r 44100 -c 2 -n -b 16 " + quote(src) + " synth 3 pinknoise vol 0.5"), 0);
-  ASSERT_EQ(run("lame --quiet -V 0 " + quote(src) + " " + quote(dir / "t.mp3")), 0);
-  ASSERT_EQ(run("lame --quiet --decode " + quote(dir / "t.mp3") + " " + quote(dir / "d.wav")), 0);
+  ASSERT_TRUE(madeAndDecodedByLame(dir, "3 pinknoise vol 0.5", "-V 0"));
   const auto judgeCut = [&](const std::string& name) {
     const auto cut = dir / ("cut-" + name);
     EXPECT_EQ(run("sox " + quote(dir / name) + " " + quote(cut) + " trim 0.5 0.8"), 0);
@@ -105,11 +110,8 @@ TEST(FrameGrid, OneExcerptIsConfirmedByTheStretchesAroundIt) {
 // usual lines; the low band around 2.5 kHz still shows the grid.
 TEST(FrameGrid, QuietMusicShowsItsGridInTheLowBand) {
   TempDir dir;
-  const auto src = dir / "src.wav";
-  ASSERT_EQ(run("sox -R -r 44100 -c 2 -n -b 16 " + quote(src) + " synth 6 pinknoise lowpass 1000 vol 0.05"), 0);
-  ASSERT_EQ(run("lame --quiet -V 2 " + quote(src) + " " + quote(dir / "t.mp3")), 0);
-  ASSERT_EQ(run("lame --quiet --decode " + quote(dir / "t.mp3") + " " + quote(dir / "d.wav")), 0);
-  EXPECT_NE(judgeWav(src).kind, VerdictClass::Lossy);
+  ASSERT_TRUE(madeAndDecodedByLame(dir, "6 pinknoise lowpass 1000 vol 0.05", "-V 2"));
+  EXPECT_NE(judgeWav(dir / "src.wav").kind, VerdictClass::Lossy);
   const Verdict v = judgeWav(dir / "d.wav");
   EXPECT_EQ(v.kind, VerdictClass::Lossy);
   EXPECT_EQ(v.source.codec, "MP3");
