@@ -65,9 +65,11 @@ done < <(find /usr/share/games/openttd/baseset/openmsx -name '*.mid' | every 3)
 
 # The label of each: full-band (L) only when its own spectrum shows it.
 /usr/bin/python3 "$TC_DIR/fullband.py" "$w"/*.flac > "$w/labels"
-# The circAfrique kit's own samples are MP3 decodes: tiled alone, each shows an
-# MP3 frame grid at one offset in every excerpt, under a 15.5 kHz lowpass. What
-# is made of them went through a lossy encoder (Y), however it is stored.
+# The circAfrique kit's own samples are MP3 decodes: the bell sample, as it is,
+# shows an MP3 frame grid in both its excerpts, and all 27 samples are cut at
+# 15.5 kHz. (A sample tiled on a multiple of the frame period proves nothing: a
+# plucked tone tiled so shows a grid too.) What is made of them went through a
+# lossy encoder (Y), however it is stored.
 sed -i -E 's#^l( .*/(hydrogen|kitloop)-circAfrique_[^/]*)$#Y\1#' "$w/labels"
 while read -r label seconds path; do mv "$path" "$out/$label-$(basename "$path")"; done < "$w/labels"
 

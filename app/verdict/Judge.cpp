@@ -37,6 +37,11 @@ constexpr double kLittleEvidence = 0.3;      // less weighted evidence than this
 constexpr double kBroadbandShare = 0.25;     // frames with broadband content in this share count in full
 constexpr double kVotes = 0.05;              // a segment with less weight abstains
 constexpr double kAgreeHz = 300;             // walls this close (or 2 %) are the same lowpass
+// Encoders at 64 kbps and less cut everything above their lowpass: every such
+// decode measured falls 40 dB or more, segment after segment, where its music
+// is not quiet. A sampled instrument's own band (a soundfont's low-rate
+// samples, their images over it) ends 22-32 dB down: no lowpass to go by.
+constexpr double kLowRateLeastDropDb = 35;
 constexpr double kTranscodeGapHz = 1500;     // content this far below what the encoder keeps was lossy before
 // The frame grid search, calibrated on the lossless recordings of
 // scripts/verdict-real.sh (the most any of them reached is in brackets):
@@ -67,6 +72,7 @@ struct SegmentEvidence {
   bool tonalWall = false;         // a wall below tonal content: it counts for nothing
   bool overDecoderFloor = false;  // its wall falls onto a decoder's steady floor
   double floorDb = 0;             // the level above its wall
+  double contentWeight = 0;       // what its edge weighs, whether it votes or not: where the grid search looks first
   std::vector<std::int64_t> loudest;  // the middles of its loudest frames in the middle of the band, loudest first
 };
 
@@ -137,6 +143,8 @@ SegmentEvidence segmentEvidence(const SegmentSpectrum& spectrum, const EdgeSearc
   double weight = 0;
   const double lossyBelow = edge.gentle ? std::min(lossyLimit(rate), kResamplerFallsFromHz) : lossyLimit(rate);
   const bool lossyWall = edge.wall && edge.cutoffHz < lossyBelow;
+  const bool shallowLowRateWall =
+      lossyWall && lowpassClassOf(edge.cutoffHz) == LowpassClass::Below64 && edge.dropDb < kLowRateLeastDropDb;
   if (edge.resamplerEdgeHz > 0 && !lossyWall) {
     // The band above a 44.1 or 48 kHz original's reach holds only the floor,
     // whatever the resampler's filter left between: upsampled.
@@ -165,6 +173,8 @@ SegmentEvidence segmentEvidence(const SegmentSpectrum& spectrum, const EdgeSearc
     weight = broadbandFactor(edge.topBroadband) * std::clamp((edge.topOverFloorDb - 6) / 20, 0.0, 1.0);
     s.shows = Shows::FullBand;
   }
+  s.contentWeight = weight;
+  if (shallowLowRateWall) weight = 0;
   s.verdict.weight = weight;
   s.verdict.voted = weight >= kVotes;
   if (!s.verdict.voted) s.shows = Shows::Nothing;
@@ -410,7 +420,7 @@ GridEvidence searchFrameGrids(const DecodedAudio& audio, const std::vector<Segme
   std::vector<std::size_t> order(segments.size());
   for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
   std::stable_sort(order.begin(), order.end(),
-                   [&](std::size_t a, std::size_t b) { return segments[a].verdict.weight > segments[b].verdict.weight; });
+                   [&](std::size_t a, std::size_t b) { return segments[a].contentWeight > segments[b].contentWeight; });
   std::vector<std::int64_t> middles;
   const auto apart = [&](std::int64_t m) {
     return std::none_of(middles.begin(), middles.end(), [&](std::int64_t t) { return std::llabs(t - m) < kExcerptsApart; });
@@ -538,16 +548,23 @@ Weighing weigh(const FileEvidence& e) {
   const double wLossy = weightOf(segments, wallGroup);
   const double wCdBand = weightOf(segments, cdBand);
   const double wFull = weightOf(segments, fullBand);
-  const double total = weightOf(segments, showing(segments, Shows::LossyWall)) - loneFloorWall + wCdBand + wFull;
+  const double wAllWalls = weightOf(segments, showing(segments, Shows::LossyWall)) - loneFloorWall;
+  // An encoder's lowpass lies at one frequency in every segment: walls elsewhere
+  // (a sampled instrument's band, note by note) speak against it as much as a full band.
+  const double wOtherWalls = std::max(0.0, wAllWalls - wLossy);
+  const double total = wAllWalls + wCdBand + wFull;
   w.voting = static_cast<int>(
       std::count_if(segments.begin(), segments.end(), [](const SegmentEvidence& s) { return s.verdict.voted; }));
   const bool hiRes = e.rate >= kHiResRate;
   if (total >= kLittleEvidence) {
-    const bool lossy = hiRes ? wLossy >= std::max(total / 3, kLittleEvidence) : wLossy > wFull;
+    const bool lossy = hiRes ? wLossy >= std::max(total / 3, kLittleEvidence) : wLossy > wFull + wOtherWalls;
     if (lossy) {
       w.kind = VerdictClass::Lossy;
       w.agreeing = wallGroup;
       w.confidence = wLossy / total;
+    } else if (!hiRes && wFull < wLossy) {
+      // Walls at several frequencies, none outweighing the rest and the full band together:
+      // neither a lowpass nor a full band to go by.
     } else if (hiRes && wCdBand >= wFull) {
       w.kind = VerdictClass::Upsampled;
       w.agreeing = cdBand;

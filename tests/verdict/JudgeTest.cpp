@@ -167,6 +167,23 @@ TEST(VerdictJudge, WallsAtAnyRateAndAFallIntoNothing) {
   EXPECT_EQ(judgeOf(audioOf(shapedNoise(10, 44100, slope, 1, 24), 44100, 24)).kind, VerdictClass::Lossy);
 }
 
+TEST(VerdictJudge, BandsThatEndWhereNoEncoderCutsAreNoLowpass) {
+  // A sampled instrument's own band: 28 dB down at 6 kHz, its images over it.
+  // An encoder at a low rate leaves nothing there.
+  const auto stepAt6k = [](double db) {
+    return [db](double f) { return (f < 6000 ? 1.0 : std::pow(10, -db / 20)) / std::sqrt(f); };
+  };
+  EXPECT_EQ(judgeOf(noise(9, 44100, stepAt6k(28))).kind, VerdictClass::Inconclusive);
+  EXPECT_EQ(judgeOf(noise(9, 44100, stepAt6k(45))).kind, VerdictClass::Lossy);
+  // Each segment ends somewhere else: no one lowpass outweighs the others.
+  std::vector<double> samples;
+  for (const double hz : {13000.0, 15000.0, 17000.0}) {
+    const std::vector<double> part = shapedNoise(3, 44100, cutAt(hz));
+    samples.insert(samples.end(), part.begin(), part.end());
+  }
+  EXPECT_EQ(judgeOf(audioOf(samples, 44100)).kind, VerdictClass::Inconclusive);
+}
+
 TEST(VerdictJudge, TheSegmentsVoteSoThatAQuietIntroOrALoudBarDoesNotDecide) {
   // 30 s: a silent intro, one full-band bar, the rest cut at 17 kHz.
   std::vector<double> samples(44100 * 30, 0.0);
