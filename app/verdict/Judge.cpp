@@ -37,10 +37,10 @@ constexpr double kLittleEvidence = 0.3;      // less weighted evidence than this
 constexpr double kBroadbandShare = 0.25;     // frames with broadband content in this share count in full
 constexpr double kVotes = 0.05;              // a segment with less weight abstains
 constexpr double kAgreeHz = 300;             // walls this close (or 2 %) are the same lowpass
-// Encoders at 64 kbps and less cut everything above their lowpass: every such
-// decode measured falls 40 dB or more, segment after segment, where its music
-// is not quiet. A sampled instrument's own band (a soundfont's low-rate
-// samples, their images over it) ends 22-32 dB down: no lowpass to go by.
+// Encoders at 64 kbps and less cut everything above their lowpass: their
+// decodes fall 40 dB or more there but for the quietest passages (20-28 dB).
+// A sampled instrument's own band (a soundfont's low-rate samples, their
+// images over it) ends 10-32 dB down: no lowpass to go by.
 constexpr double kLowRateLeastDropDb = 35;
 constexpr double kTranscodeGapHz = 1500;     // content this far below what the encoder keeps was lossy before
 // The frame grid search, calibrated on the lossless recordings of
