@@ -50,6 +50,7 @@ struct VerdictReason {
     LameTagLowpass,  // the LAME tag's lowpass is `hz2`, the content ends at `hz`
     FrameGrid,       // `codec`'s frame grid at `offset` in `count` of `of` excerpts, `contrast` over other offsets
     SpeechRate,      // `count` of `of` segments reach `hz`, the top of a rate whose speech codecs keep the whole band
+    DecoderDither,   // the floor is the dither of `codec`'s decoder (opusdec's for Opus)
   };
   Kind kind = Kind::TooLittle;
   int count = 0;
@@ -74,6 +75,7 @@ struct VerdictSource {
     FrameGrid,      // `codec`, found by its frame grid; `cutoffHz` its lowpass (0: none below the top)
     Lowpass,        // a bitrate class told by the cutoff `cutoffHz` alone
     LameTranscode,  // an MP3 made from lossy material (its tag's lowpass lies far above the content)
+    DecoderDither,  // `codec`, told by its decoder's dither in the floor; `cutoffHz` a lowpass (0: none)
   };
   Kind kind = Kind::None;
   std::string codec;

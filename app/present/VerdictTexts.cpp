@@ -55,6 +55,7 @@ std::string sourceText(const VerdictSource& s) {
     }
     case VerdictSource::Kind::FrameGrid:
       return s.codec + " (frame grid; " + (s.cutoffHz > 0 ? "lowpass at " + kHz(s.cutoffHz) : "no lowpass") + ")";
+    case VerdictSource::Kind::DecoderDither: return s.codec + " (its decoder's dither)";
   }
   return "";
 }
@@ -87,6 +88,8 @@ std::string reasonText(const VerdictReason& r) {
     case Kind::SpeechRate:
       return segmentsOf(r) + " have content up to " + kHz(r.hz) +
              ", but at this rate speech codecs such as Speex keep the whole band too";
+    case Kind::DecoderDither:
+      return "the floor is opusdec's own noise-shaped dither, its curve band by band to the top: decoded from " + r.codec;
     case Kind::FrameGrid:
       return "the " + r.codec + " frame grid at offset " + std::to_string(r.offset) + " in " + std::to_string(r.count) +
              " of " + std::to_string(r.of) + " excerpts (" + printed("%.0f", r.contrast) + " times the other offsets)";

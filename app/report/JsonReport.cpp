@@ -37,6 +37,7 @@ constexpr std::pair<ReasonKind, const char*> kReasonNames[] = {
     {ReasonKind::LameTagLowpass, "lame_tag_lowpass"},
     {ReasonKind::FrameGrid, "frame_grid"},
     {ReasonKind::SpeechRate, "speech_rate"},
+    {ReasonKind::DecoderDither, "decoder_dither"},
 };
 constexpr std::pair<SourceKind, const char*> kSourceNames[] = {
     {SourceKind::None, "none"},
@@ -44,6 +45,7 @@ constexpr std::pair<SourceKind, const char*> kSourceNames[] = {
     {SourceKind::FrameGrid, "frame_grid"},
     {SourceKind::Lowpass, "lowpass"},
     {SourceKind::LameTranscode, "lame_transcode"},
+    {SourceKind::DecoderDither, "decoder_dither"},
 };
 
 template <typename Kind, std::size_t N>

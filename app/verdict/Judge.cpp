@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "verdict/CodecSignatures.h"
+#include "verdict/DecoderDither.h"
 #include "verdict/FileFloor.h"
 #include "verdict/Fftw.h"
 #include "verdict/FrameGrid.h"
@@ -61,6 +62,7 @@ constexpr std::int64_t kExcerptsApart = 8192;  // ... as far apart as the longes
 constexpr int kGridHintNearZeros = 6;        // a first glance that shows less ends the search
 constexpr double kGridHintSignificance = 3.5;
 constexpr double kGridConfidence = 0.95;     // a grid found is a codec's own trace
+constexpr double kDitherConfidence = 0.9;    // so is a decoder's own dither, one step removed
 constexpr double kSettledConfidence = 0.9;   // a lowpass this sure needs no grid besides
 
 // What a segment shows.
@@ -96,6 +98,7 @@ struct FileEvidence {
   double kbps = 0;                      // its bitrate over the whole file
   double lameLowpassHz = 0;             // an MP3's LAME tag's lowpass, when it names one
   GridEvidence grid;
+  bool opusdecDither = false;           // its floor is opusdec's own noise-shaped dither
 };
 
 // How the evidence weighs: the class and the segments it rests on.
@@ -478,7 +481,9 @@ FileEvidence gatherEvidence(const DecodedAudio& audio, const AudioFormat* format
   band.topFromHz = e.rate >= kHiResRate ? kCdBandTopHz : 0.90 * e.rate / 2;
   band.topToHz = e.rate >= kHiResRate ? 30000 : 0.97 * e.rate / 2;
   band.resamplerBelowHz = e.rate >= kHiResRate ? kCdBandTopHz : 0;
-  const EdgeSearch search = floorsOf(measureFloor(spectra, bits), bits, band);
+  const FileFloor floor = measureFloor(spectra, bits);
+  e.opusdecDither = showsOpusdecDither(floor, spectra.front().binHz, e.rate, bits);
+  const EdgeSearch search = floorsOf(floor, bits, band);
   for (int s = 0; s < count; ++s) {
     const SegmentSpectrum& spectrum = spectra[static_cast<std::size_t>(s)];
     e.segments.push_back(segmentEvidence(spectrum, search, e.rate, frames * s / count, frames * (s + 1) / count));
@@ -583,15 +588,15 @@ Weighing weigh(const FileEvidence& e) {
     w.kind = VerdictClass::Inconclusive;
     w.agreeing.clear();
   }
-  // A codec's frame grid is its own trace, whatever the spectrum shows; its
-  // lowpass, where the walls show one, is the cutoff.
-  if (e.grid.codec) {
+  // A codec's frame grid is its own trace, whatever the spectrum shows, and so
+  // is its decoder's dither; its lowpass, where the walls show one, is the cutoff.
+  if (e.grid.codec || e.opusdecDither) {
     if (w.kind != VerdictClass::Lossy) {
       w.kind = VerdictClass::Lossy;
       w.agreeing = wLossy > 0 ? wallGroup : std::vector<std::size_t>{};
       w.confidence = 0;
     }
-    w.confidence = std::max(w.confidence, kGridConfidence);
+    w.confidence = std::max(w.confidence, e.grid.codec ? kGridConfidence : kDitherConfidence);
   }
   return w;
 }
@@ -638,6 +643,9 @@ void explainWeighing(const FileEvidence& e, const Weighing& w, const std::vector
         grid.contrast = e.grid.contrast;
         verdict.reasons.push_back(grid);
         verdict.source = {VerdictSource::Kind::FrameGrid, std::string(e.grid.codec->codec), 0, verdict.cutoffHz, false};
+      } else if (e.opusdecDither) {
+        verdict.reasons.push_back(reasonOf(Kind::DecoderDither, 0, 0, "Opus"));
+        verdict.source = {VerdictSource::Kind::DecoderDither, "Opus", 0, verdict.cutoffHz, false};
       }
       if (e.rate >= kHiResRate) verdict.reasons.push_back(reasonOf(Kind::ResampledAfter, nyquist));
       break;
