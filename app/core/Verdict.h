@@ -51,6 +51,8 @@ struct VerdictReason {
     FrameGrid,       // `codec`'s frame grid at `offset` in `count` of `of` excerpts, `contrast` over other offsets
     SpeechRate,      // `count` of `of` segments reach `hz`, the top of a rate whose speech codecs keep the whole band
     DecoderDither,   // the floor is the dither of `codec`'s decoder (opusdec's for Opus)
+    ScatteredWalls,  // `count` segments end in walls at `hz`..`hz2`, none outweighing the rest: no one lowpass
+    ShallowLowWalls, // `count` segments end at `hz`..`hz2` below 11.5 kHz, falling `dropDb` at most: no low-rate encoder's
   };
   Kind kind = Kind::TooLittle;
   int count = 0;

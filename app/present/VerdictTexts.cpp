@@ -90,6 +90,13 @@ std::string reasonText(const VerdictReason& r) {
              ", but at this rate speech codecs such as Speex keep the whole band too";
     case Kind::DecoderDither:
       return "the floor is opusdec's own noise-shaped dither, its curve band by band to the top: decoded from " + r.codec;
+    case Kind::ScatteredWalls:
+      return std::to_string(r.count) + " segments end in walls at " + kHzRange(r.hz, r.hz2) +
+             ", none outweighing the rest: no one encoder's lowpass";
+    case Kind::ShallowLowWalls:
+      return std::to_string(r.count) + (r.count == 1 ? " segment ends" : " segments end") + " at " +
+             kHzRange(r.hz, r.hz2) + ", falling " + printed("%.0f", r.dropDb) +
+             " dB at most: encoders at low rates cut deeper; a sampled instrument's own band";
     case Kind::FrameGrid:
       return "the " + r.codec + " frame grid at offset " + std::to_string(r.offset) + " in " + std::to_string(r.count) +
              " of " + std::to_string(r.of) + " excerpts (" + printed("%.0f", r.contrast) + " times the other offsets)";

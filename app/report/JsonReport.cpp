@@ -38,6 +38,8 @@ constexpr std::pair<ReasonKind, const char*> kReasonNames[] = {
     {ReasonKind::FrameGrid, "frame_grid"},
     {ReasonKind::SpeechRate, "speech_rate"},
     {ReasonKind::DecoderDither, "decoder_dither"},
+    {ReasonKind::ScatteredWalls, "scattered_walls"},
+    {ReasonKind::ShallowLowWalls, "shallow_low_walls"},
 };
 constexpr std::pair<SourceKind, const char*> kSourceNames[] = {
     {SourceKind::None, "none"},

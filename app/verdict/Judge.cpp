@@ -72,6 +72,7 @@ struct SegmentEvidence {
   SegmentVerdict verdict;
   Shows shows = Shows::Nothing;
   bool tonalWall = false;         // a wall below tonal content: it counts for nothing
+  bool shallowLowWall = false;    // a wall below 11.5 kHz too shallow for an encoder's: it counts for nothing
   bool overDecoderFloor = false;  // its wall falls onto a decoder's steady floor
   double floorDb = 0;             // the level above its wall
   double contentWeight = 0;       // what its edge weighs, whether it votes or not: where the grid search looks first
@@ -108,6 +109,7 @@ struct Weighing {
   std::vector<std::size_t> agreeing;
   int voting = 0;
   int fullBandAtSpeechRate = 0;  // segments whose full band, at a speech codec's rate, tells nothing
+  std::vector<std::size_t> scatteredWalls;  // walls at several frequencies, none outweighing the rest
 };
 
 VerdictReason reasonOf(VerdictReason::Kind kind, double hz = 0, double hz2 = 0, std::string codec = {}) {
@@ -177,6 +179,7 @@ SegmentEvidence segmentEvidence(const SegmentSpectrum& spectrum, const EdgeSearc
     s.shows = Shows::FullBand;
   }
   s.contentWeight = weight;
+  s.shallowLowWall = shallowLowRateWall;
   if (shallowLowRateWall) weight = 0;
   s.verdict.weight = weight;
   s.verdict.voted = weight >= kVotes;
@@ -570,6 +573,7 @@ Weighing weigh(const FileEvidence& e) {
     } else if (!hiRes && wFull < wLossy) {
       // Walls at several frequencies, none outweighing the rest and the full band together:
       // neither a lowpass nor a full band to go by.
+      w.scatteredWalls = showing(segments, Shows::LossyWall);
     } else if (hiRes && wCdBand >= wFull) {
       w.kind = VerdictClass::Upsampled;
       w.agreeing = cdBand;
@@ -670,6 +674,31 @@ void explainWeighing(const FileEvidence& e, const Weighing& w, const std::vector
       Kind why = Kind::TooLittle;
       if (w.fullBandAtSpeechRate > 0) {
         verdict.reasons.push_back(ofSegments(Kind::SpeechRate, w.fullBandAtSpeechRate, nyquist, 0, false));
+        break;
+      }
+      // Walls that were no lowpass: where they lie, and how far the shallow ones fall at most.
+      const auto wallsOf = [&](Kind kind, const std::vector<std::size_t>& which) {
+        std::vector<double> hz;
+        double drop = 0;
+        for (const std::size_t i : which) {
+          hz.push_back(segments[i].verdict.cutoffHz);
+          drop = std::max(drop, segments[i].verdict.dropDb);
+        }
+        VerdictReason r = ofSegments(kind, static_cast<int>(which.size()), *std::min_element(hz.begin(), hz.end()),
+                                     *std::max_element(hz.begin(), hz.end()), false);
+        r.dropDb = drop;
+        return r;
+      };
+      if (!w.scatteredWalls.empty()) {
+        verdict.reasons.push_back(wallsOf(Kind::ScatteredWalls, w.scatteredWalls));
+        break;
+      }
+      std::vector<std::size_t> shallow;
+      for (std::size_t i = 0; i < segments.size(); ++i) {
+        if (segments[i].shallowLowWall) shallow.push_back(i);
+      }
+      if (!shallow.empty() && w.voting == 0) {
+        verdict.reasons.push_back(wallsOf(Kind::ShallowLowWalls, shallow));
         break;
       }
       if (segments.empty()) {

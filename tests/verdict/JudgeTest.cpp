@@ -173,7 +173,10 @@ TEST(VerdictJudge, BandsThatEndWhereNoEncoderCutsAreNoLowpass) {
   const auto stepAt6k = [](double db) {
     return [db](double f) { return (f < 6000 ? 1.0 : std::pow(10, -db / 20)) / std::sqrt(f); };
   };
-  EXPECT_EQ(judgeOf(noise(9, 44100, stepAt6k(28))).kind, VerdictClass::Inconclusive);
+  const Verdict sampled = judgeOf(noise(9, 44100, stepAt6k(28)));
+  EXPECT_EQ(sampled.kind, VerdictClass::Inconclusive);
+  ASSERT_EQ(sampled.reasons.size(), 1u);
+  EXPECT_EQ(sampled.reasons[0].kind, VerdictReason::Kind::ShallowLowWalls);
   EXPECT_EQ(judgeOf(noise(9, 44100, stepAt6k(45))).kind, VerdictClass::Lossy);
   // Each segment ends somewhere else: no one lowpass outweighs the others.
   std::vector<double> samples;
@@ -181,7 +184,10 @@ TEST(VerdictJudge, BandsThatEndWhereNoEncoderCutsAreNoLowpass) {
     const std::vector<double> part = shapedNoise(3, 44100, cutAt(hz));
     samples.insert(samples.end(), part.begin(), part.end());
   }
-  EXPECT_EQ(judgeOf(audioOf(samples, 44100)).kind, VerdictClass::Inconclusive);
+  const Verdict scattered = judgeOf(audioOf(samples, 44100));
+  EXPECT_EQ(scattered.kind, VerdictClass::Inconclusive);
+  EXPECT_EQ(why(scattered), std::vector<std::string>{"3 segments end in walls at 13.0 kHz-17.0 kHz, none "
+                                                     "outweighing the rest: no one encoder's lowpass"});
 }
 
 TEST(VerdictJudge, TheSegmentsVoteSoThatAQuietIntroOrALoudBarDoesNotDecide) {
