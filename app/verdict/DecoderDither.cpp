@@ -21,8 +21,13 @@ constexpr std::array kOpusdecCurves = {
     DitherCurve{44100, 15000, {17.6, 22.9, 25.3, 25.3, 25.3, 25.3, 25.3}},
     DitherCurve{48000, 16000, {17.6, 22.0, 24.2, 24.2, 24.2, 24.2, 24.2}},
 };
-constexpr double kWithinDb = 1.0;      // each band's floor this close to the curve
-constexpr double kSteadyShare = 0.9;   // ... and steady in this share of its bins at least
+constexpr double kWithinDb = 1.0;      // a steady band's floor this close to the curve
+constexpr double kSteadyShare = 0.9;   // steady: in this share of its bins at least
+// Where the dither must show steady: the top of its rise, and above Opus's
+// 20 kHz lowpass, where nothing but the dither is left. Elsewhere music may
+// move over it, and then the floor lies above the curve, never below.
+constexpr std::size_t kRiseTop = 1;
+constexpr double kAboveLowpassHz = 20000;
 
 }  // namespace
 
@@ -37,16 +42,16 @@ bool showsOpusdecDither(const FileFloor& floor, double binHz, double rate, int u
       const auto end = static_cast<std::size_t>((from + 1000) / binHz);
       if (end > floor.levelDb.size() || first >= end) return false;
       double power = 0;
-      std::size_t steady = 0;
+      std::size_t steadyBins = 0;
       for (std::size_t k = first; k < end; ++k) {
         power += std::pow(10.0, floor.levelDb[k] / 10);
-        steady += floor.decoderLike[k] ? 1 : 0;
+        steadyBins += floor.decoderLike[k] ? 1 : 0;
       }
       const auto bins = static_cast<double>(end - first);
-      const double level = 10 * std::log10(power / bins) - rounding;
-      if (static_cast<double>(steady) < kSteadyShare * bins || std::fabs(level - curve.levelDb[band]) > kWithinDb) {
-        return false;
-      }
+      const double off = 10 * std::log10(power / bins) - rounding - curve.levelDb[band];
+      const bool steady = static_cast<double>(steadyBins) >= kSteadyShare * bins;
+      const bool required = band == kRiseTop || from >= kAboveLowpassHz;
+      if ((required && !steady) || (steady && std::fabs(off) > kWithinDb) || off < -kWithinDb) return false;
     }
     return true;
   }
