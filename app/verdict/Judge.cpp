@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -61,6 +62,9 @@ constexpr std::size_t kLoudMoments = 4;      // a short file's excerpts: up to t
 constexpr std::int64_t kExcerptsApart = 8192;  // ... as far apart as the longest excerpt
 constexpr int kGridHintNearZeros = 6;        // a first glance that shows less ends the search
 constexpr double kGridHintSignificance = 3.5;
+constexpr std::size_t kGridFirstLook = 3;    // a closer look reads this many excerpts first ...
+constexpr double kGridStillSignificance = 5;  // ... and goes on where one or all stand this far above chance
+constexpr double kGridStillMovingSignificance = 6;  // ... (one, where the grid moves)
 constexpr double kGridConfidence = 0.95;     // a grid found is a codec's own trace
 constexpr double kDitherConfidence = 0.9;    // so is a decoder's own dither, one step removed
 constexpr double kSettledConfidence = 0.9;   // a lowpass this sure needs no grid besides
@@ -334,6 +338,26 @@ double fitOf(const std::vector<GridCounts>& counts) {
   return counts.empty() ? 0 : sum / static_cast<double>(counts.size());
 }
 
+// Whether the first excerpts of a closer look, read whole, still show
+// anything above chance: an excerpt or all of them together, or, where the
+// grid moves, an excerpt on its block hop. In the files the rules were tuned
+// on, every one of the 358 closer looks that found a grid went on, and 385 of
+// the 768 that found none (144 of 231 in lossless files) end here.
+bool stillShows(const GridSignature& signature, std::span<const GridCounts> counts) {
+  double strongest = 0;
+  bool onHop = false;
+  for (const GridCounts& c : counts) {
+    const GridScore s = bestOffset(c);
+    strongest = std::max(strongest, s.significance());
+    onHop = onHop || (signature.blockHop > 0 && s.phase % signature.blockHop == 0 &&
+                      s.nearZeros >= kGridOnHopNearZeros && s.significance() >= kGridOnHopSignificance);
+  }
+  if (!signature.sameGridThroughout) return onHop || strongest >= kGridStillMovingSignificance;
+  GridCounts pooled;
+  for (const GridCounts& c : counts) pooled += c;
+  return strongest >= kGridStillSignificance || bestOffset(pooled).significance() >= kGridStillSignificance;
+}
+
 // Codecs whose transforms read frames of the same length (AAC's windows and
 // Vorbis's long blocks) show each other's grids too: the one that fits better
 // names it. Their searches read the same excerpts through the same transform.
@@ -382,14 +406,22 @@ std::optional<GridEvidence> searchGrid(const DecodedAudio& audio, const GridSign
   }
   if (signature.sameGridThroughout) promising = hints(bestOffset(glance));
   if (!promising) return none;
-  // A closer look: every excerpt, mid and side (what the glance counted is counted once).
-  for (std::size_t i = 0; i < excerpts.size(); ++i) {
-    if (i >= counts.size()) {
-      counts.push_back(search.count(excerpts[i], Channels::Both));
-    } else if (glanced == Channels::Mid) {
-      counts[i] += search.count(excerpts[i], Channels::Side);
+  // A closer look at every excerpt, mid and side (what the glance counted is
+  // counted once), in two steps: the glance hints by chance in about half of
+  // all lossless files, and the first excerpts, read whole, end most of those searches.
+  std::size_t whole = 0;
+  const auto lookAt = [&](std::size_t upTo) {
+    for (; whole < std::min(upTo, excerpts.size()); ++whole) {
+      if (whole >= counts.size()) {
+        counts.push_back(search.count(excerpts[whole], Channels::Both));
+      } else if (glanced == Channels::Mid) {
+        counts[whole] += search.count(excerpts[whole], Channels::Side);
+      }
     }
-  }
+  };
+  lookAt(kGridFirstLook);
+  if (!stillShows(signature, std::span<const GridCounts>(counts).first(whole))) return none;
+  lookAt(excerpts.size());
   GridEvidence found = gridShownBy(signature, counts);
   // Music loud at the top in one passage only: the stretches around the one
   // excerpt that shows the grid are read too, where the codec's grid goes on.
