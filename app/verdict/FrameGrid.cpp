@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <complex>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -100,6 +101,55 @@ std::vector<std::vector<std::complex<float>>> kernelSpectra(const GridSignature&
   }
   return spectra;
 }
+
+// The two loops that run once per pair of lines, where the search spends
+// most of its own time: built for the wider vectors too, chosen when the
+// process starts by what the processor has.
+#if defined(__x86_64__) && defined(__GNUC__)
+#define SONAVUE_WIDE_VECTORS [[gnu::target_clones("avx2", "default")]]
+#else
+#define SONAVUE_WIDE_VECTORS
+#endif
+
+// The products of the excerpt's transform `a` with two kernels' `b` and `c`,
+// the first as real, the second as imaginary part, extended to every bin of
+// `z` (interleaved floats, so that the compiler keeps them in vector registers).
+SONAVUE_WIDE_VECTORS
+void pairProducts(const float* a, const float* b, const float* c, float* z, std::size_t bins, std::size_t size) {
+  // The bins up to the middle, then their mirror images above it: two loops
+  // without a branch, which the compiler vectorises.
+  for (std::size_t k = 0; k < 2 * bins; k += 2) {
+    const float pr = a[k] * b[k] - a[k + 1] * b[k + 1];
+    const float pi = a[k] * b[k + 1] + a[k + 1] * b[k];
+    const float qr = a[k] * c[k] - a[k + 1] * c[k + 1];
+    const float qi = a[k] * c[k + 1] + a[k + 1] * c[k];
+    z[k] = pr - qi;
+    z[k + 1] = pi + qr;
+  }
+  float* mirror = z + 2 * size;
+  for (std::size_t k = 2; k < 2 * (bins - 1); k += 2) {
+    const float pr = a[k] * b[k] - a[k + 1] * b[k + 1];
+    const float pi = a[k] * b[k + 1] + a[k + 1] * b[k];
+    const float qr = a[k] * c[k] - a[k + 1] * c[k + 1];
+    const float qi = a[k] * c[k + 1] + a[k + 1] * c[k];
+    mirror[-static_cast<std::ptrdiff_t>(k)] = pr + qi;
+    mirror[1 - static_cast<std::ptrdiff_t>(k)] = qr - pi;
+  }
+}
+
+// Offset by offset, the louder of the two lines' coefficients into `loud`
+// and how many of them are near zero into `zero`.
+SONAVUE_WIDE_VECTORS
+void tallyOffsets(const float* z, float* loud, std::uint8_t* zero, std::size_t offsets, float nearZero) {
+  for (std::size_t o = 0; o < offsets; ++o) {
+    const float m = std::fabs(z[2 * o]);
+    const float n = std::fabs(z[2 * o + 1]);
+    loud[o] = std::max(loud[o], std::max(m, n));
+    zero[o] = static_cast<std::uint8_t>(zero[o] + (m < nearZero ? 1 : 0) + (n < nearZero ? 1 : 0));
+  }
+}
+
+#undef SONAVUE_WIDE_VECTORS
 
 }  // namespace
 
@@ -201,36 +251,15 @@ GridCounts GridSearch::count(const GridExcerpt& excerpt, Channels channels) cons
     std::copy_n(fft.bins(), bins, spectrum.begin());
     std::fill(loudest.begin(), loudest.end(), 0.0f);
     std::fill(zeros.begin(), zeros.end(), std::uint8_t{0});
-    // Two lines at a time (groups hold an even number of lines): the products of the
-    // excerpt's transform with each kernel's, the first as real, the second as
-    // imaginary part, extended to every bin. As interleaved floats, so that the
-    // compiler keeps these loops in vector registers.
+    // Two lines at a time (groups hold an even number of lines), through one inverse transform.
     const float* a = reinterpret_cast<const float*>(spectrum.data());
     float* z = reinterpret_cast<float*>(fft.pair());
     for (std::size_t j = 0; j + 1 < groups * group; j += 2) {
       const float* b = reinterpret_cast<const float*>(kernels_[j].data());
       const float* c = reinterpret_cast<const float*>(kernels_[j + 1].data());
-      for (std::size_t k = 0; k < 2 * bins; k += 2) {
-        const float pr = a[k] * b[k] - a[k + 1] * b[k + 1];
-        const float pi = a[k] * b[k + 1] + a[k + 1] * b[k];
-        const float qr = a[k] * c[k] - a[k + 1] * c[k + 1];
-        const float qi = a[k] * c[k + 1] + a[k + 1] * c[k];
-        z[k] = pr - qi;
-        z[k + 1] = pi + qr;
-        if (k > 0 && k < 2 * (bins - 1)) {
-          z[2 * size - k] = pr + qi;
-          z[2 * size - k + 1] = qr - pi;
-        }
-      }
+      pairProducts(a, b, c, z, bins, size);
       fft.inversePair();
-      float* loud = loudest.data() + (j / group) * offsets;
-      std::uint8_t* zero = zeros.data() + (j / group) * offsets;
-      for (std::size_t o = 0; o < offsets; ++o) {
-        const float m = std::fabs(z[2 * o]);
-        const float n = std::fabs(z[2 * o + 1]);
-        loud[o] = std::max(loud[o], std::max(m, n));
-        zero[o] = static_cast<std::uint8_t>(zero[o] + (m < nearZero ? 1 : 0) + (n < nearZero ? 1 : 0));
-      }
+      tallyOffsets(z, loudest.data() + (j / group) * offsets, zeros.data() + (j / group) * offsets, offsets, nearZero);
     }
     for (std::size_t g = 0; g < groups; ++g) {
       for (std::size_t frame = 0; frame < offsets; frame += period) {
