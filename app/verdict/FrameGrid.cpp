@@ -111,29 +111,31 @@ std::vector<std::vector<std::complex<float>>> kernelSpectra(const GridSignature&
 #define SONAVUE_WIDE_VECTORS
 #endif
 
-// The products of the excerpt's transform `a` with two kernels' `b` and `c`,
-// the first as real, the second as imaginary part, extended to every bin of
-// `z` (interleaved floats, so that the compiler keeps them in vector registers).
+// Bin k's products of the excerpt's transform `a` with two kernels' `b` and `c`.
+struct BinProducts {
+  float pr, pi, qr, qi;
+};
+[[gnu::always_inline]] inline BinProducts productsAt(const float* a, const float* b, const float* c, std::size_t k) {
+  return {a[k] * b[k] - a[k + 1] * b[k + 1], a[k] * b[k + 1] + a[k + 1] * b[k], a[k] * c[k] - a[k + 1] * c[k + 1],
+          a[k] * c[k + 1] + a[k + 1] * c[k]};
+}
+
+// The products with the first kernel as real, the second as imaginary part,
+// extended to every bin of `z` (interleaved floats, so that the compiler keeps
+// them in vector registers): the bins up to the middle, then their mirror
+// images above it, in two loops without a branch, which vectorise.
 SONAVUE_WIDE_VECTORS
 void pairProducts(const float* a, const float* b, const float* c, float* z, std::size_t bins, std::size_t size) {
-  // The bins up to the middle, then their mirror images above it: two loops
-  // without a branch, which the compiler vectorises.
   for (std::size_t k = 0; k < 2 * bins; k += 2) {
-    const float pr = a[k] * b[k] - a[k + 1] * b[k + 1];
-    const float pi = a[k] * b[k + 1] + a[k + 1] * b[k];
-    const float qr = a[k] * c[k] - a[k + 1] * c[k + 1];
-    const float qi = a[k] * c[k + 1] + a[k + 1] * c[k];
-    z[k] = pr - qi;
-    z[k + 1] = pi + qr;
+    const BinProducts p = productsAt(a, b, c, k);
+    z[k] = p.pr - p.qi;
+    z[k + 1] = p.pi + p.qr;
   }
   float* mirror = z + 2 * size;
   for (std::size_t k = 2; k < 2 * (bins - 1); k += 2) {
-    const float pr = a[k] * b[k] - a[k + 1] * b[k + 1];
-    const float pi = a[k] * b[k + 1] + a[k + 1] * b[k];
-    const float qr = a[k] * c[k] - a[k + 1] * c[k + 1];
-    const float qi = a[k] * c[k + 1] + a[k + 1] * c[k];
-    mirror[-static_cast<std::ptrdiff_t>(k)] = pr + qi;
-    mirror[1 - static_cast<std::ptrdiff_t>(k)] = qr - pi;
+    const BinProducts p = productsAt(a, b, c, k);
+    mirror[-static_cast<std::ptrdiff_t>(k)] = p.pr + p.qi;
+    mirror[1 - static_cast<std::ptrdiff_t>(k)] = p.qr - p.pi;
   }
 }
 
