@@ -104,8 +104,9 @@ std::vector<std::vector<std::complex<float>>> kernelSpectra(const GridSignature&
 
 // The two loops that run once per pair of lines, where the search spends
 // most of its own time: built for the wider vectors too, chosen when the
-// process starts by what the processor has.
-#if defined(__x86_64__) && defined(__GNUC__)
+// process starts by what the processor has. Not under ThreadSanitizer, whose
+// instrumented choosing runs before its runtime is there.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__SANITIZE_THREAD__)
 #define SONAVUE_WIDE_VECTORS [[gnu::target_clones("avx2", "default")]]
 #else
 #define SONAVUE_WIDE_VECTORS
