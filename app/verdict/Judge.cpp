@@ -251,12 +251,19 @@ struct PooledGrid {
   GridScore best;
   bool clear = false;
 };
-PooledGrid pooledGrid(const std::vector<GridCounts>& counts) {
+PooledGrid pooledGrid(std::span<const GridCounts> counts) {
   GridCounts pooled;
   for (const GridCounts& c : counts) pooled += c;
   PooledGrid p{bestOffset(pooled)};
   p.clear = p.best.nearZeros >= kGridNearZeros && p.best.significance() >= kGridSignificance;
   return p;
+}
+
+// Where the codec's frames start on multiples of a block hop from the stream's
+// start: an excerpt somewhat above chance on one of those.
+bool onBlockHop(const GridSignature& signature, const GridScore& s) {
+  return signature.blockHop > 0 && s.phase % signature.blockHop == 0 && s.nearZeros >= kGridOnHopNearZeros &&
+         s.significance() >= kGridOnHopSignificance;
 }
 
 // What a closer look at every excerpt shows of one codec's grid. Where the
@@ -302,10 +309,7 @@ GridEvidence gridShownBy(const GridSignature& signature, const std::vector<GridC
   const auto anywhere = [](const GridScore& s) {
     return s.nearZeros >= kGridMovingNearZeros && s.significance() >= kGridMovingSignificance;
   };
-  const auto onHop = [&](const GridScore& s) {
-    return s.nearZeros >= kGridOnHopNearZeros && s.significance() >= kGridOnHopSignificance &&
-           s.phase % signature.blockHop == 0;
-  };
+  const auto onHop = [&](const GridScore& s) { return onBlockHop(signature, s); };
   if (agree(anywhere) || (signature.blockHop > 0 && agree(onHop))) {
     found.codec = &signature;
   } else {
@@ -349,13 +353,10 @@ bool stillShows(const GridSignature& signature, std::span<const GridCounts> coun
   for (const GridCounts& c : counts) {
     const GridScore s = bestOffset(c);
     strongest = std::max(strongest, s.significance());
-    onHop = onHop || (signature.blockHop > 0 && s.phase % signature.blockHop == 0 &&
-                      s.nearZeros >= kGridOnHopNearZeros && s.significance() >= kGridOnHopSignificance);
+    onHop = onHop || onBlockHop(signature, s);
   }
   if (!signature.sameGridThroughout) return onHop || strongest >= kGridStillMovingSignificance;
-  GridCounts pooled;
-  for (const GridCounts& c : counts) pooled += c;
-  return strongest >= kGridStillSignificance || bestOffset(pooled).significance() >= kGridStillSignificance;
+  return strongest >= kGridStillSignificance || pooledGrid(counts).best.significance() >= kGridStillSignificance;
 }
 
 // Codecs whose transforms read frames of the same length (AAC's windows and

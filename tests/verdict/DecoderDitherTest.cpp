@@ -4,23 +4,14 @@
 
 #include <string>
 
-#include "audio/WavLoader.h"
-#include "support/RecordingProgress.h"
+#include "support/JudgeWav.h"
 #include "support/TempDir.h"
 #include "support/Tools.h"
-#include "verdict/Judge.h"
 
 namespace sonavue {
 namespace {
 
 using namespace test;
-
-Verdict judgeWav(const std::filesystem::path& wav) {
-  RecordingProgress progress;
-  LoadResult loaded = loadWav(wav.string(), progress, ChannelsKept::FirstTwo);
-  loaded.audio.samplecount = static_cast<std::int64_t>(loaded.audio.samples.size());
-  return judge(loaded.audio, nullptr, FileInfo{});
-}
 
 TEST(DecoderDither, OpusdecsDitherNamesOpusWhereTheMusicEndsBelowItsLowpass) {
   TempDir dir;

@@ -5,23 +5,14 @@
 #include <string>
 #include <tuple>
 
-#include "audio/WavLoader.h"
-#include "support/RecordingProgress.h"
+#include "support/JudgeWav.h"
 #include "support/TempDir.h"
 #include "support/Tools.h"
-#include "verdict/Judge.h"
 
 namespace sonavue {
 namespace {
 
 using namespace test;
-
-Verdict judgeWav(const std::filesystem::path& wav) {
-  RecordingProgress progress;
-  LoadResult loaded = loadWav(wav.string(), progress, ChannelsKept::FirstTwo);
-  loaded.audio.samplecount = static_cast<std::int64_t>(loaded.audio.samples.size());
-  return judge(loaded.audio, nullptr, FileInfo{});
-}
 
 // `src.wav` in `dir`, 44.1 kHz stereo from sox's synth `synth`, and `d.wav`, its
 // round trip through LAME at `setting`: whether every tool succeeded.
