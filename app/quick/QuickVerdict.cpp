@@ -24,7 +24,7 @@ constexpr std::int64_t kFrameCommon = 9216;
 constexpr double kWindowSeconds = 3;  // the verdict's shortest segment: one segment a window
 // A file shorter than this many windows' worth is decoded whole: little would be saved.
 constexpr int kWorthWindows = 2 * kWindows;
-// Below this confidence the windows leave the verdict to the whole file.
+// A verdict this sure stands on the windows.
 constexpr double kSureEnough = 0.9;
 
 std::int64_t windowFrames(std::int32_t rate) {
@@ -124,6 +124,18 @@ std::optional<WindowSource> wavSource(const std::string& path, std::shared_ptr<B
   return source;
 }
 
+// Whether the windows speak for the file: their verdict is sure, or every
+// window that showed anything agrees with it and the others stayed quiet
+// (sparse music that reaches the top of the band now and then, which windows
+// catch less often than the whole file's longer segments do: the same verdict,
+// less sure). Windows that disagree, or show nothing to go by, do not.
+bool speaksForTheFile(const Verdict& verdict) {
+  if (verdict.kind == VerdictClass::Inconclusive) return false;
+  return verdict.confidence >= kSureEnough ||
+         std::all_of(verdict.segments.begin(), verdict.segments.end(),
+                     [](const SegmentVerdict& s) { return !s.voted || s.agrees; });
+}
+
 }  // namespace
 
 QuickAttempt judgeFromWindows(const std::string& path, const AudioFormat& format, const ProgramLayout& program) {
@@ -166,7 +178,7 @@ QuickAttempt judgeFromWindows(const std::string& path, const AudioFormat& format
   result.audio.samplecount = static_cast<std::int64_t>(result.audio.samples.size());
   result.audio.wholeFrames = source->frames;
   Verdict verdict = judge(result.audio, &format, result.info);
-  if (verdict.kind == VerdictClass::Inconclusive || verdict.confidence < kSureEnough) return attempt;
+  if (!speaksForTheFile(verdict)) return attempt;
   // Each segment was one window: its times are the window's in the file.
   if (verdict.segments.size() == starts.size()) {
     for (std::size_t k = 0; k < starts.size(); ++k) {

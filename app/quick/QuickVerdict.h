@@ -4,8 +4,8 @@
 // one in each of the verdict's segments. Each window starts and ends on a
 // multiple of every codec's frame, so a frame grid keeps its offset. Where the
 // windows cannot speak for the file (a format whose seeks land off the sample,
-// a short file, a seek that fails, a verdict that is unsure) nothing is
-// returned and the file is opened whole.
+// a short file, a seek that fails, windows that disagree or show nothing to go
+// by) nothing is returned and the file is opened whole.
 #include <optional>
 #include <string>
 
