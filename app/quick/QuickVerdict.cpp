@@ -26,6 +26,8 @@ constexpr double kWindowSeconds = 3;  // the verdict's shortest segment: one seg
 constexpr int kWorthWindows = 2 * kWindows;
 // A verdict this sure stands on the windows.
 constexpr double kSureEnough = 0.9;
+// Windows of the first half that may show nothing where the rest show one lowpass.
+constexpr std::ptrdiff_t kQuietInHalf = 1;
 
 std::int64_t windowFrames(std::int32_t rate) {
   const auto wanted = static_cast<std::int64_t>(std::ceil(kWindowSeconds * rate));
@@ -39,18 +41,32 @@ std::int64_t windowStart(int k, std::int64_t total, std::int64_t length) {
   return std::clamp<std::int64_t>((middle - length / 2) / kFrameCommon * kFrameCommon, 0, latest);
 }
 
-// The windows side by side: the first channel, and the second where there is one.
+// Windows side by side: the first channel, and the second where there is
+// one, as audio of the file (its rate, size and length).
 class Stitched {
  public:
-  Stitched(int bits, int channels, std::int64_t frames) : keepSecond_(channels >= 2) {
-    audio_.samples = Samples(bits);
+  struct Of {
+    int bits;
+    int channels;
+    std::int32_t rate;
+    std::int64_t fileBytes;
+    std::int64_t fileFrames;
+  };
+  Stitched(const Of& file, std::int64_t frames) : keepSecond_(file.channels >= 2) {
+    audio_.samples = Samples(file.bits);
     audio_.samples.resize(static_cast<std::size_t>(frames) + 1);
     audio_.samples.set(static_cast<std::size_t>(frames), 0);
     if (keepSecond_) {
-      audio_.second = Samples(bits);
+      audio_.second = Samples(file.bits);
       audio_.second.resize(static_cast<std::size_t>(frames) + 1);
       audio_.second.set(static_cast<std::size_t>(frames), 0);
     }
+    audio_.samplerate = file.rate;
+    audio_.channels = static_cast<std::int16_t>(file.channels);
+    audio_.bitspersample = file.bits;
+    audio_.filelength = file.fileBytes;
+    audio_.samplecount = static_cast<std::int64_t>(audio_.samples.size());
+    audio_.wholeFrames = file.fileFrames;
   }
   // Interleaved little-endian PCM of `channels` and `bytesPerSample`, from frame `at` on.
   void put(std::int64_t at, const std::uint8_t* pcm, std::int64_t frames, int channels, int bytesPerSample) {
@@ -62,7 +78,19 @@ class Stitched {
            sample24);
     }
   }
-  DecodedAudio take() { return std::move(audio_); }
+  // `frames` of `other` from its frame `from` on, at frame `at`.
+  void copyFrom(const Stitched& other, std::int64_t from, std::int64_t at, std::int64_t frames) {
+    const auto move = [&](const Samples& source, Samples& target) {
+      if (source.bits() == 16) {
+        std::copy_n(source.data16() + from, frames, target.data16() + at);
+      } else {
+        std::copy_n(source.data24() + from, frames, target.data24() + at);
+      }
+    };
+    move(other.audio_.samples, audio_.samples);
+    if (keepSecond_) move(other.audio_.second, audio_.second);
+  }
+  const DecodedAudio& audio() const { return audio_; }
 
  private:
   template <typename Sample, typename Read>
@@ -136,6 +164,80 @@ bool speaksForTheFile(const Verdict& verdict) {
                      [](const SegmentVerdict& s) { return !s.voted || s.agrees; });
 }
 
+// Whether the first half of the windows already settles the file, the rest
+// bound to say the same again: a file of a lossy format that shows no earlier
+// encoder's lowpass below its own, or one lowpass in all windows but a quiet
+// one, with nothing against it. Anything less, or a transcode to confirm, goes
+// on to every window.
+bool settledByHalf(const Verdict& verdict) {
+  if (verdict.source.kind == VerdictSource::Kind::FileItself) return !verdict.source.fromLossy;
+  const auto agreeing = std::count_if(verdict.segments.begin(), verdict.segments.end(),
+                                      [](const SegmentVerdict& s) { return s.agrees; });
+  return verdict.kind == VerdictClass::Lossy && verdict.source.kind == VerdictSource::Kind::Lowpass &&
+         verdict.confidence >= kSureEnough && agreeing + kQuietInHalf >= std::ssize(verdict.segments) &&
+         std::all_of(verdict.segments.begin(), verdict.segments.end(),
+                     [](const SegmentVerdict& s) { return !s.voted || s.agrees; });
+}
+
+// The windows of a file: the first half (every other tenth, from the first),
+// then, where the verdict asks for them, all, in the file's order.
+class Windows {
+ public:
+  Windows(const WindowSource& source, const Stitched::Of& file, std::int64_t length)
+      : source_(source), file_(file), length_(length) {}
+  double decodedShare() const { return decodedShare_; }
+
+  // The first half; nullptr when a read fails.
+  const Stitched* firstHalf() {
+    half_ = std::make_unique<Stitched>(file_, kWindows / 2 * length_);
+    for (int i = 0; i < kWindows / 2; ++i) {
+      if (!read(2 * i, *half_, i)) return nullptr;
+    }
+    return half_.get();
+  }
+  // All of them: the first half's again, and the others read; nullptr when a read fails.
+  const Stitched* all() {
+    all_ = std::make_unique<Stitched>(file_, kWindows * length_);
+    for (int k = 0; k < kWindows; ++k) {
+      if (k % 2 == 0) {
+        all_->copyFrom(*half_, k / 2 * length_, k * length_, length_);
+      } else if (!read(k, *all_, k)) {
+        return nullptr;
+      }
+    }
+    return all_.get();
+  }
+
+  // Each segment of a verdict on them was one window: its times become the window's in the file.
+  void placeSegments(Verdict& verdict) const {
+    const auto count = static_cast<int>(verdict.segments.size());
+    if (count != kWindows && count != kWindows / 2) return;
+    const int step = kWindows / count;
+    for (int i = 0; i < count; ++i) {
+      const std::int64_t start = startOf(i * step);
+      verdict.segments[static_cast<std::size_t>(i)].startSeconds = static_cast<double>(start) / file_.rate;
+      verdict.segments[static_cast<std::size_t>(i)].endSeconds = static_cast<double>(start + length_) / file_.rate;
+    }
+  }
+
+ private:
+  std::int64_t startOf(int tenth) const { return windowStart(tenth, source_.frames, length_); }
+  // Tenth `tenth`'s window into window slot `slot` of `into`.
+  bool read(int tenth, Stitched& into, int slot) {
+    decodedShare_ += static_cast<double>(length_) / static_cast<double>(source_.frames);
+    if (!source_.read(startOf(tenth), length_, pcm_)) return false;
+    into.put(slot * length_, pcm_.data(), length_, source_.channels, file_.bits / 8);
+    return true;
+  }
+
+  const WindowSource& source_;
+  Stitched::Of file_;
+  std::int64_t length_;
+  std::vector<std::uint8_t> pcm_;  // one window's decoded PCM, the same buffer for each
+  std::unique_ptr<Stitched> half_, all_;
+  double decodedShare_ = 0;
+};
+
 }  // namespace
 
 QuickAttempt judgeFromWindows(const std::string& path, const AudioFormat& format, const ProgramLayout& program) {
@@ -153,14 +255,24 @@ QuickAttempt judgeFromWindows(const std::string& path, const AudioFormat& format
   // A width other than the stream's, or a file too short to gain from windows: the whole file.
   if (bits != source->bits || source->frames < kWorthWindows * length) return attempt;
 
-  Stitched stitched(bits, source->channels, kWindows * length);
-  std::vector<std::uint8_t> pcm;
-  std::vector<std::int64_t> starts;
-  for (int k = 0; k < kWindows; ++k) {
-    starts.push_back(windowStart(k, source->frames, length));
-    attempt.decodedShare += static_cast<double>(length) / static_cast<double>(source->frames);
-    if (!source->read(starts.back(), length, pcm)) return attempt;
-    stitched.put(k * length, pcm.data(), length, source->channels, bits / 8);
+  const std::int64_t fileBytes = file ? static_cast<std::int64_t>(file->length()) : header.info.filelength;
+  Windows windows(*source, {bits, source->channels, source->rate, fileBytes, source->frames}, length);
+  const auto judged = [&](const Stitched& stitched, Evidence evidence) {
+    Verdict v = judge(stitched.audio(), &format, header.info, evidence);
+    windows.placeSegments(v);
+    return v;
+  };
+  // The first half settles a file by its spectrum alone, where the frame grid search would not run.
+  const Stitched* half = windows.firstHalf();
+  attempt.decodedShare = windows.decodedShare();
+  if (!half) return attempt;
+  Verdict verdict = judged(*half, Evidence::SpectrumAlone);
+  if (!settledByHalf(verdict)) {
+    const Stitched* all = windows.all();
+    attempt.decodedShare = windows.decodedShare();
+    if (!all) return attempt;
+    verdict = judged(*all, Evidence::All);
+    if (!speaksForTheFile(verdict)) return attempt;
   }
 
   OpenResult result;
@@ -169,27 +281,15 @@ QuickAttempt judgeFromWindows(const std::string& path, const AudioFormat& format
   result.reader = format.reader;
   result.route = format.route;
   result.info = std::move(header.info);
-  result.audio = stitched.take();
-  result.audio.samplerate = source->rate;
-  result.audio.channels = static_cast<std::int16_t>(source->channels);
-  result.audio.bitspersample = bits;
-  result.audio.filelength = result.info.filelength;
-  if (file) result.audio.filelength = static_cast<std::int64_t>(file->length());
-  result.audio.samplecount = static_cast<std::int64_t>(result.audio.samples.size());
-  result.audio.wholeFrames = source->frames;
-  Verdict verdict = judge(result.audio, &format, result.info);
-  if (!speaksForTheFile(verdict)) return attempt;
-  // Each segment was one window: its times are the window's in the file.
-  if (verdict.segments.size() == starts.size()) {
-    for (std::size_t k = 0; k < starts.size(); ++k) {
-      verdict.segments[k].startSeconds = static_cast<double>(starts[k]) / source->rate;
-      verdict.segments[k].endSeconds = static_cast<double>(starts[k] + length) / source->rate;
-    }
-  }
   result.verdict = std::move(verdict);
   result.outcome = OpenResult::Outcome::Analysed;
   // What a report says of the audio is the whole file's: its length as the whole open would count it.
+  result.audio.samplerate = source->rate;
+  result.audio.channels = static_cast<std::int16_t>(source->channels);
+  result.audio.bitspersample = bits;
+  result.audio.filelength = fileBytes;
   result.audio.samplecount = source->frames + 1;
+  result.audio.wholeFrames = source->frames;
   attempt.judged = QuickJudgement{std::move(result), attempt.decodedShare};
   return attempt;
 }

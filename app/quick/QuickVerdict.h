@@ -1,7 +1,9 @@
 #pragma once
 // The verdict from windows of a file (`--quick`): ten windows spread over it,
 // reached by exact seeks and decoded alone, stand side by side for the whole,
-// one in each of the verdict's segments. Each window starts and ends on a
+// one in each of the verdict's segments. Half of them (every other tenth) are
+// read first: where those settle the file (a lossy format, one lowpass in all
+// of them) the rest are not read. Each window starts and ends on a
 // multiple of every codec's frame, so a frame grid keeps its offset. Where the
 // windows cannot speak for the file (a format whose seeks land off the sample,
 // a short file, a seek that fails, windows that disagree or show nothing to go

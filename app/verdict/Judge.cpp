@@ -788,14 +788,15 @@ void applyLameTag(const FileEvidence& e, const Weighing& w, Verdict& verdict) {
 
 }  // namespace
 
-Verdict judge(const DecodedAudio& audio, const AudioFormat* format, const FileInfo& info) {
+Verdict judge(const DecodedAudio& audio, const AudioFormat* format, const FileInfo& info, Evidence looked) {
   FileEvidence evidence = gatherEvidence(audio, format, info);
   Weighing weighing = weigh(evidence);
   // The frame grids are looked for where the spectrum leaves the question open: a file of a lossy
   // format names its own codec, a clear lowpass needs nothing more, and a grid does not outlive a
   // resampling to a high rate.
   const bool settled = weighing.kind == VerdictClass::Lossy && weighing.confidence >= kSettledConfidence;
-  if (!evidence.ownCodec && !settled && evidence.rate < kHiResRate && !evidence.segments.empty()) {
+  if (looked == Evidence::All && !evidence.ownCodec && !settled && evidence.rate < kHiResRate &&
+      !evidence.segments.empty()) {
     evidence.grid = searchFrameGrids(audio, evidence.segments);
     weighing = weigh(evidence);
   }

@@ -12,10 +12,17 @@
 
 namespace sonavue {
 
+// How far the verdict looks: at everything, or at the spectrum alone, without
+// the frame grid search (most of a full-band file's verdict). Where the
+// spectrum settles the file (its own lossy codec, a clear lowpass) the two
+// give the same verdict: the search runs only where it leaves the question open.
+enum class Evidence { All, SpectrumAlone };
+
 // `format` (its row in the table of formats; null: unknown) and `info` say
 // what the file itself is: a lossy format names its own codec, and an MP3's
 // LAME tag adds the cross-check (a lowpass far above where the content ends
 // means it was made from lossy material).
-Verdict judge(const DecodedAudio& audio, const AudioFormat* format, const FileInfo& info);
+Verdict judge(const DecodedAudio& audio, const AudioFormat* format, const FileInfo& info,
+              Evidence evidence = Evidence::All);
 
 }  // namespace sonavue

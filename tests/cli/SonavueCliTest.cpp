@@ -370,12 +370,14 @@ TEST_F(SonavueCli, QuickJudgesLongFilesFromWindowsAndShortOnesWhole) {
       EXPECT_EQ(q["decoded_share"], 1.0);  // too short to gain: decoded whole, with the analysis
       EXPECT_EQ(q["cutoffrow"], w["cutoffrow"]);
     } else {
-      EXPECT_LT(q["decoded_share"].get<double>(), 0.3) << name;
+      // A lowpass in every window, or a lossy format, is settled by half the windows; a full band reads them all.
+      const bool settledByHalf = name == "cut.wav" || name == "full.mp3";
+      EXPECT_NEAR(q["decoded_share"].get<double>(), settledByHalf ? 0.13 : 0.26, 0.01) << name;
       EXPECT_TRUE(q["cutoffrow"].is_null()) << name;  // no analysis of the whole from windows
     }
   }
   const CliRun text = runCli("--quick " + quote(set / "cut.wav"));
-  EXPECT_NE(std::find(text.lines.begin(), text.lines.end(), "Decoded: 26% of the audio, in windows"), text.lines.end());
+  EXPECT_NE(std::find(text.lines.begin(), text.lines.end(), "Decoded: 13% of the audio, in windows"), text.lines.end());
 }
 
 TEST_F(SonavueCli, MachineOutputKeepsItsDecimalPointInAnyLocale) {
