@@ -380,6 +380,41 @@ TEST_F(SonavueCli, QuickJudgesLongFilesFromWindowsAndShortOnesWhole) {
   EXPECT_NE(std::find(text.lines.begin(), text.lines.end(), "Decoded: 13% of the audio, in windows"), text.lines.end());
 }
 
+TEST_F(SonavueCli, QuickWindowsThatAllAgreeStandAndWindowsThatDisagreeGoToTheWholeFile) {
+  // Two minutes in tenths of 12 s, each silent or holding 6 s of pink noise in its middle, where
+  // its window lies: full band in three tenths; in "disagree.wav" one more tenth cut at 16 kHz.
+  const auto set = dir / "tenths";
+  const auto tenth = [&](const std::string& name, const std::string& synth) {
+    makeWav(set / "parts" / name, synth);
+    return quote(set / "parts" / name);
+  };
+  const std::string silent = tenth("silent.wav", "12 sine 440 vol 0");
+  const std::string full = tenth("full.wav", "6 pinknoise vol 0.5 pad 3 3");
+  const std::string cut = tenth("cut.wav", "6 pinknoise vol 0.5 sinc -16k pad 3 3");
+  const std::string sparse = silent + " " + full + " " + silent + " " + silent + " " + full + " " + silent + " " +
+                             silent + " " + full + " ";
+  ASSERT_EQ(run("sox " + sparse + silent + " " + silent + " " + quote(set / "sparse.wav")), 0);
+  ASSERT_EQ(run("sox " + sparse + cut + " " + silent + " " + quote(set / "disagree.wav")), 0);
+  std::filesystem::remove_all(set / "parts");
+  const CliRun quick = runCli("--quick --json -j 2 " + quote(set));
+  const CliRun whole = runCli("--verdict --json -j 2 " + quote(set));
+  ASSERT_EQ(quick.lines.size(), 2u);
+  ASSERT_EQ(whole.lines.size(), 2u);
+  for (std::size_t i = 0; i < quick.lines.size(); ++i) {
+    const auto q = nlohmann::json::parse(quick.lines[i]);
+    const auto w = nlohmann::json::parse(whole.lines[i]);
+    const std::string name = std::filesystem::path(q["file"].get<std::string>()).filename().string();
+    EXPECT_EQ(q["verdict"]["class"], "lossless") << name;
+    EXPECT_EQ(w["verdict"]["class"], "lossless") << name;
+    if (name == "sparse.wav") {
+      EXPECT_LT(q["verdict"]["confidence"].get<double>(), 0.9);  // unsure, but no window against it
+      EXPECT_LT(q["decoded_share"].get<double>(), 0.3);
+    } else {
+      EXPECT_GT(q["decoded_share"].get<double>(), 1.0) << name;  // the cut window sent it to the whole file
+    }
+  }
+}
+
 TEST_F(SonavueCli, MachineOutputKeepsItsDecimalPointInAnyLocale) {
   // A German locale of our own, from Debian's locale sources (LOCPATH: nothing installed system-wide).
   const auto locales = dir / "locales";
