@@ -23,6 +23,6 @@ enum class Evidence { All, SpectrumAlone };
 // LAME tag adds the cross-check (a lowpass far above where the content ends
 // means it was made from lossy material).
 Verdict judge(const DecodedAudio& audio, const AudioFormat* format, const FileInfo& info,
-              Evidence evidence = Evidence::All);
+              Evidence looked = Evidence::All);
 
 }  // namespace sonavue
