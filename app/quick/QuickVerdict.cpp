@@ -154,16 +154,19 @@ std::optional<WindowSource> wavSource(const std::string& path, std::shared_ptr<B
   return source;
 }
 
-// Whether the windows speak for the file: their verdict is sure, or every
-// window that showed anything agrees with it and the others stayed quiet
-// (sparse music that reaches the top of the band now and then, which windows
-// catch less often than the whole file's longer segments do: the same verdict,
-// less sure). Windows that disagree, or show nothing to go by, do not.
+// Whether every window that showed anything agrees with the verdict (the others stayed quiet).
+bool noWindowAgainst(const Verdict& verdict) {
+  return std::all_of(verdict.segments.begin(), verdict.segments.end(),
+                     [](const SegmentVerdict& s) { return !s.voted || s.agrees; });
+}
+
+// Whether the windows speak for the file: their verdict is sure, or no window
+// is against it (sparse music that reaches the top of the band now and then,
+// which windows catch less often than the whole file's longer segments do: the
+// same verdict, less sure). Windows that disagree, or show nothing to go by, do not.
 bool speaksForTheFile(const Verdict& verdict) {
   if (verdict.kind == VerdictClass::Inconclusive) return false;
-  return verdict.confidence >= kSureEnough ||
-         std::all_of(verdict.segments.begin(), verdict.segments.end(),
-                     [](const SegmentVerdict& s) { return !s.voted || s.agrees; });
+  return verdict.confidence >= kSureEnough || noWindowAgainst(verdict);
 }
 
 // Whether the first half of the windows already settles the file, the rest
@@ -177,8 +180,7 @@ bool settledByHalf(const Verdict& verdict) {
                                       [](const SegmentVerdict& s) { return s.agrees; });
   return verdict.kind == VerdictClass::Lossy && verdict.source.kind == VerdictSource::Kind::Lowpass &&
          verdict.confidence >= kSureEnough && agreeing + kQuietInHalf >= std::ssize(verdict.segments) &&
-         std::all_of(verdict.segments.begin(), verdict.segments.end(),
-                     [](const SegmentVerdict& s) { return !s.voted || s.agrees; });
+         noWindowAgainst(verdict);
 }
 
 // The windows of a file: the first half (every other tenth, from the first),

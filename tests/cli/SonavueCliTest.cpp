@@ -38,6 +38,24 @@ class SonavueCli : public ::testing::Test {
     std::filesystem::create_directories(path.parent_path());
     ASSERT_EQ(run("sox -R -n -r 44100 -b 16 -c 2 " + quote(path) + " synth " + synth), 0);
   }
+
+  // Each file of `set` judged quick and whole (JSON, `-j 2`), by its name, in the reports' order.
+  struct QuickAndWhole {
+    std::string name;
+    nlohmann::json quick, whole;
+  };
+  std::vector<QuickAndWhole> judgedQuickAndWhole(const std::filesystem::path& set) {
+    const CliRun quick = runCli("--quick --json -j 2 " + quote(set));
+    const CliRun whole = runCli("--verdict --json -j 2 " + quote(set));
+    EXPECT_EQ(quick.lines.size(), whole.lines.size());
+    std::vector<QuickAndWhole> judged;
+    for (std::size_t i = 0; i < std::min(quick.lines.size(), whole.lines.size()); ++i) {
+      auto q = nlohmann::json::parse(quick.lines[i]);
+      const std::string name = std::filesystem::path(q["file"].get<std::string>()).filename().string();
+      judged.push_back({name, std::move(q), nlohmann::json::parse(whole.lines[i])});
+    }
+    return judged;
+  }
 };
 
 TEST_F(SonavueCli, AFolderGivesOneLinePerFileAndABadFileDoesNotStopTheRest) {
@@ -355,14 +373,9 @@ TEST_F(SonavueCli, QuickJudgesLongFilesFromWindowsAndShortOnesWhole) {
   makeWav(set / "short.wav", "20 pinknoise vol 0.5 sinc -16k");
   ASSERT_EQ(run("flac -s -f -o " + quote(set / "full.flac") + " " + quote(set / "full.wav")), 0);
   ASSERT_EQ(run("lame --quiet -b 128 " + quote(set / "full.wav") + " " + quote(set / "full.mp3")), 0);
-  const CliRun quick = runCli("--quick --json -j 2 " + quote(set));
-  const CliRun whole = runCli("--verdict --json -j 2 " + quote(set));
-  ASSERT_EQ(quick.lines.size(), 5u);
-  ASSERT_EQ(whole.lines.size(), 5u);
-  for (std::size_t i = 0; i < quick.lines.size(); ++i) {
-    const auto q = nlohmann::json::parse(quick.lines[i]);
-    const auto w = nlohmann::json::parse(whole.lines[i]);
-    const std::string name = std::filesystem::path(q["file"].get<std::string>()).filename().string();
+  const std::vector<QuickAndWhole> judged = judgedQuickAndWhole(set);
+  ASSERT_EQ(judged.size(), 5u);
+  for (const auto& [name, q, w] : judged) {
     EXPECT_EQ(q["verdict"]["class"], w["verdict"]["class"]) << name;
     EXPECT_EQ(q["samplecount"], w["samplecount"]) << name;  // the whole file's length, however judged
     EXPECT_FALSE(w.contains("decoded_share"));
@@ -396,14 +409,9 @@ TEST_F(SonavueCli, QuickWindowsThatAllAgreeStandAndWindowsThatDisagreeGoToTheWho
   ASSERT_EQ(run("sox " + sparse + silent + " " + silent + " " + quote(set / "sparse.wav")), 0);
   ASSERT_EQ(run("sox " + sparse + cut + " " + silent + " " + quote(set / "disagree.wav")), 0);
   std::filesystem::remove_all(set / "parts");
-  const CliRun quick = runCli("--quick --json -j 2 " + quote(set));
-  const CliRun whole = runCli("--verdict --json -j 2 " + quote(set));
-  ASSERT_EQ(quick.lines.size(), 2u);
-  ASSERT_EQ(whole.lines.size(), 2u);
-  for (std::size_t i = 0; i < quick.lines.size(); ++i) {
-    const auto q = nlohmann::json::parse(quick.lines[i]);
-    const auto w = nlohmann::json::parse(whole.lines[i]);
-    const std::string name = std::filesystem::path(q["file"].get<std::string>()).filename().string();
+  const std::vector<QuickAndWhole> judged = judgedQuickAndWhole(set);
+  ASSERT_EQ(judged.size(), 2u);
+  for (const auto& [name, q, w] : judged) {
     EXPECT_EQ(q["verdict"]["class"], "lossless") << name;
     EXPECT_EQ(w["verdict"]["class"], "lossless") << name;
     if (name == "sparse.wav") {
