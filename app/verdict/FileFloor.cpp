@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
+
+#include "verdict/OrderStatistics.h"
 
 namespace sonavue {
 namespace {
@@ -32,10 +35,11 @@ FileFloor measureFloor(const std::vector<SegmentSpectrum>& spectra, int usedBits
   if (spectra.empty() || spectra.front().levelDb.empty()) return floor;
   const std::size_t bins = spectra.front().levelDb.size();
   const auto half = static_cast<std::size_t>(std::max(1.0, std::round(kSmoothHz / spectra.front().binHz / 2)));
-  std::vector<std::vector<float>> levels(bins);
   std::size_t frames = 0;
   for (const SegmentSpectrum& s : spectra) frames += s.frameCount();
-  for (auto& l : levels) l.reserve(frames);
+  // Bin by bin, the levels of the frames that hold anything: one block, a row of `frames` a bin.
+  std::vector<float> levels(bins * frames);
+  std::size_t counted = 0;
   std::vector<double> prefix(bins + 1);
   for (const SegmentSpectrum& s : spectra) {
     if (s.levelDb.size() != bins) continue;
@@ -47,8 +51,9 @@ FileFloor measureFloor(const std::vector<SegmentSpectrum>& spectra, int usedBits
         const std::size_t a = k >= half ? k - half : 0;
         const std::size_t b = std::min(bins, k + half + 1);
         const double mean = (prefix[b] - prefix[a]) / static_cast<double>(b - a);
-        levels[k].push_back(static_cast<float>(mean));  // powers: a percentile of them is that of their levels
+        levels[k * frames + counted] = static_cast<float>(mean);  // powers: a percentile of them is that of their levels
       }
+      ++counted;
     }
   }
   floor.levelDb.assign(bins, -250);
@@ -57,16 +62,13 @@ FileFloor measureFloor(const std::vector<SegmentSpectrum>& spectra, int usedBits
   std::vector<bool> moves(bins, false);   // louder than the quietest frames by far at times: music
   const double plainReach = quantisationFloorDb(16) + kDecoderReachDb;
   const double shapedReach = quantisationFloorDb(16) + kShapedReachDb;
+  OrderStatistics ranked;
   for (std::size_t k = 0; k < bins; ++k) {
-    std::vector<float>& l = levels[k];
-    if (l.empty()) continue;
+    if (counted == 0) continue;
     const auto dB = [](float power) { return power > 0 ? 10 * std::log10(static_cast<double>(power)) : -250.0; };
-    const auto middle = l.begin() + static_cast<std::ptrdiff_t>(l.size() / 2);
-    std::nth_element(l.begin(), middle, l.end());
-    const double typical = dB(*middle);
-    const auto quiet = l.begin() + static_cast<std::ptrdiff_t>(static_cast<double>(l.size() - 1) * kQuietShare);
-    std::nth_element(l.begin(), quiet, middle);
-    const double quietest = dB(*quiet);
+    ranked.assign(std::span<const float>(levels).subspan(k * frames, counted));
+    const double typical = dB(ranked.at(counted / 2));
+    const double quietest = dB(ranked.at(static_cast<std::size_t>(static_cast<double>(counted - 1) * kQuietShare)));
     floor.levelDb[k] = quietest + kQuietToMeanDb;
     moves[k] = typical - quietest > kSteadyDb;
     const bool steady = floor.levelDb[k] >= quantisationFloorDb(usedBits) - kQuietToMeanDb && !moves[k];
