@@ -51,6 +51,16 @@ struct Demuxer {
 constexpr std::int64_t kLongestPacketSeconds = 60;
 // Sample frames decoded and dropped before a seek's target (Opus wants 80 ms to settle).
 constexpr std::int64_t kSeekPreroll = 8192;
+// Codecs whose every packet decodes to the same samples alone as in the
+// stream: lossless ones (WavPack's hybrid mode too) and plain PCM. Lapped
+// transforms and subband filters (DTS's core, for all its lossless extension) do not.
+bool packetsDecodeAlone(AVCodecID id) {
+  if (id == AV_CODEC_ID_WAVPACK) return true;
+  const AVCodecDescriptor* descriptor = avcodec_descriptor_get(id);
+  return descriptor != nullptr && (descriptor->props & AV_CODEC_PROP_LOSSLESS) != 0 &&
+         (descriptor->props & AV_CODEC_PROP_LOSSY) == 0;
+}
+
 // Packets that fail to decode one after another before the stream counts as ended.
 constexpr int kMostFailuresInARow = 1000;
 
@@ -86,16 +96,12 @@ class FfmpegDecoder final : public Decoder {
 
   bool open(const std::string& path) override {
     if (!demuxer_.open(path)) return false;
-    const AVCodec* codec = nullptr;
-    stream_ = av_find_best_stream(demuxer_.context, AVMEDIA_TYPE_AUDIO, -1, -1, &codec, 0);
-    if (stream_ < 0 || codec == nullptr || !accept_(codec->id)) return false;
+    stream_ = av_find_best_stream(demuxer_.context, AVMEDIA_TYPE_AUDIO, -1, -1, &decoder_, 0);
+    if (stream_ < 0 || decoder_ == nullptr || !accept_(decoder_->id)) return false;
     const AVStream* s = demuxer_.context->streams[stream_];
-    codec_ = avcodec_alloc_context3(codec);
-    if (!codec_ || avcodec_parameters_to_context(codec_, s->codecpar) < 0) return false;
     // As many decoding threads as FFmpeg sees fit (frames in parallel where the
     // codec allows, as the ffmpeg tool does); the samples are the same.
-    codec_->thread_count = 0;
-    if (avcodec_open2(codec_, codec, nullptr) < 0) return false;
+    if (!openCodec(0)) return false;
     frame_ = av_frame_alloc();
     packet_ = av_packet_alloc();
     if (!frame_ || !packet_ || !chooseConversion()) return false;
@@ -131,6 +137,7 @@ class FfmpegDecoder final : public Decoder {
   }
 
   bool seek(std::int64_t frame) override {
+    if (codec_ == nullptr) return false;  // lost when a seek could not open it again
     pending_.clear();
     ended_ = false;
     flushed_ = false;
@@ -138,9 +145,21 @@ class FfmpegDecoder final : public Decoder {
     const AVStream* s = demuxer_.context->streams[stream_];
     // Lapped transforms (AAC, Vorbis, Opus) give their first frames after a seek without the
     // overlap of the ones before: decoding starts early enough that those are dropped too.
-    const std::int64_t from = std::max<std::int64_t>(frame - kSeekPreroll, 0);
+    // A codec whose packets decode alone starts at the packet that holds the target.
+    const std::int64_t preroll = packetsDecodeAlone(codec_->codec_id) ? 0 : kSeekPreroll;
+    const std::int64_t from = std::max<std::int64_t>(frame - preroll, 0);
     const std::int64_t ts = av_rescale_q(from, AVRational{1, format_.rate}, s->time_base);
     if (av_seek_frame(demuxer_.context, stream_, ts, AVSEEK_FLAG_BACKWARD) < 0) return false;
+    // Frame threads hold packets in flight that every seek throws away decoded: a decoder that
+    // seeks reads short stretches, on one thread.
+    if (codec_->thread_count != 1) {
+      avcodec_free_context(&codec_);
+      if (!openCodec(1)) {
+        avcodec_free_context(&codec_);
+        ended_ = true;  // nothing more to read: there is no decoder
+        return false;
+      }
+    }
     avcodec_flush_buffers(codec_);
     // The demuxer lands on a packet at or before the target: what decodes before it is dropped.
     skipTo_ = frame;
@@ -148,6 +167,13 @@ class FfmpegDecoder final : public Decoder {
   }
 
  private:
+  bool openCodec(int threads) {
+    codec_ = avcodec_alloc_context3(decoder_);
+    if (!codec_ || avcodec_parameters_to_context(codec_, demuxer_.context->streams[stream_]->codecpar) < 0) return false;
+    codec_->thread_count = threads;
+    return avcodec_open2(codec_, decoder_, nullptr) >= 0;
+  }
+
   bool chooseConversion() {
     const AVSampleFormat packed = av_get_packed_sample_fmt(codec_->sample_fmt);
     switch (packed) {
@@ -292,6 +318,7 @@ class FfmpegDecoder final : public Decoder {
 
   CodecFilter accept_;
   Demuxer demuxer_;
+  const AVCodec* decoder_ = nullptr;
   AVCodecContext* codec_ = nullptr;
   AVFrame* frame_ = nullptr;
   AVPacket* packet_ = nullptr;

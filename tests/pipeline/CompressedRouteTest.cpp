@@ -3,12 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <tuple>
 #include <utility>
 #include <vector>
 
 #include "audio/WavLoader.h"
+#include "core/Formats.h"
+#include "direct/DirectDecoders.h"
 #include "pipeline/OpenRoute.h"
 #include "present/ShownTexts.h"
 #include "support/StateFixture.h"
@@ -72,6 +76,8 @@ TEST_F(CompressedRoute, FormatsReadThroughFfmpegPaintAsTheirWavDoes) {
   ASSERT_EQ(open(wav), OpenResult::Outcome::Analysed) << onlyError();
   const auto fromWav = picture();
   const std::vector<std::string> lines(vitals.begin(), vitals.begin() + 3);
+  ASSERT_EQ(run("sox " + quote(wav) + " -t raw " + quote(dir / "src.raw")), 0);
+  const std::string raw = readFile(dir / "src.raw");
   for (const auto& [codec, name, line] : std::vector<std::tuple<std::string, std::string, std::string>>{
            {"wavpack", "a.wv", "Codec: WavPack lossless, 32-bit analysed at 24"},
            {"alac", "a.m4a", "Codec: ALAC lossless"},
@@ -83,6 +89,17 @@ TEST_F(CompressedRoute, FormatsReadThroughFfmpegPaintAsTheirWavDoes) {
     EXPECT_EQ(std::vector<std::string>(vitals.begin(), vitals.begin() + 3), lines);
     EXPECT_TRUE(has(line)) << vitals.back();
     EXPECT_TRUE(has("Encoder: Lavf59.27.100") || vitals.back().starts_with("Encoder: Lavf"));
+    // Seeks, as the quick verdict makes them, land on the very sample, backwards and forwards.
+    const AudioFormat* format = formatOf(fs::path(name).extension().string().substr(1));
+    ASSERT_NE(format, nullptr);
+    const std::unique_ptr<plugins::Decoder> decoder = directDecoderFor(*format, options.program);
+    ASSERT_TRUE(decoder && decoder->open((dir / name).string()));
+    for (const std::int64_t frame : {70001, 22050, 100000}) {
+      std::vector<std::uint8_t> got(6000);
+      ASSERT_TRUE(decoder->seek(frame));
+      ASSERT_EQ(decoder->read(got.data(), got.size()), got.size());
+      EXPECT_EQ(std::string(got.begin(), got.end()), raw.substr(static_cast<std::size_t>(frame) * 6, got.size())) << frame;
+    }
   }
   for (const auto& [codec, name, line] : std::vector<std::tuple<std::string, std::string, std::string>>{
            {"libvorbis", "v.ogg", "Codec: Vorbis lossy"}, {"libopus", "o.opus", "Codec: Opus lossy"},
