@@ -20,6 +20,7 @@
 #include "cli/StoredBatch.h"
 #include "pipeline/AudioFiles.h"
 #include "platform/ChildProcess.h"
+#include "platform/HeapReuse.h"
 #include "report/ReportFormatter.h"
 
 namespace sonavue {
@@ -135,6 +136,7 @@ int run(const CliOptions& options) {
 
 int main(int argc, char* argv[]) {
   std::setlocale(LC_ALL, "");
+  sonavue::keepHeapForReuse();
   std::string error;
   auto options = sonavue::parseCliOptions(std::vector<std::string>(argv + 1, argv + argc), error);
   if (!options) {
