@@ -261,8 +261,9 @@ QuickAttempt judgeFromWindows(const std::string& path, const AudioFormat& format
 
   const std::int64_t fileBytes = file ? static_cast<std::int64_t>(file->length()) : header.info.filelength;
   Windows windows(*source, {bits, source->channels, source->rate, fileBytes, source->frames}, length);
+  std::vector<SegmentSpectrum> spectra;  // one a window
   const auto judged = [&](const Stitched& stitched, Evidence evidence) {
-    Verdict v = judge(stitched.audio(), &format, header.info, evidence);
+    Verdict v = judge(stitched.audio(), &format, header.info, evidence, &spectra);
     windows.placeSegments(v);
     return v;
   };
@@ -275,6 +276,13 @@ QuickAttempt judgeFromWindows(const std::string& path, const AudioFormat& format
     const Stitched* all = windows.all();
     attempt.decodedShare = windows.decodedShare();
     if (!all) return attempt;
+    // The first half's windows are every other one of all: their spectra are known, but for the
+    // last one's (the last segment reaches the audio's closing sample, where the next window begins in all).
+    std::vector<SegmentSpectrum> ofHalf = std::move(spectra);
+    spectra.assign(kWindows, {});
+    if (ofHalf.size() == kWindows / 2) {
+      for (std::size_t i = 0; i + 1 < ofHalf.size(); ++i) spectra[2 * i] = std::move(ofHalf[i]);
+    }
     verdict = judged(*all, Evidence::All);
     if (!speaksForTheFile(verdict)) return attempt;
   }

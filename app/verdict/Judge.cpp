@@ -488,7 +488,8 @@ GridEvidence searchFrameGrids(const DecodedAudio& audio, const std::vector<Segme
   return none;
 }
 
-FileEvidence gatherEvidence(const DecodedAudio& audio, const AudioFormat* format, const FileInfo& info) {
+FileEvidence gatherEvidence(const DecodedAudio& audio, const AudioFormat* format, const FileInfo& info,
+                            std::vector<SegmentSpectrum>* known) {
   FileEvidence e;
   const std::int64_t frames = std::min<std::int64_t>(audio.samplecount, static_cast<std::int64_t>(audio.samples.size()));
   e.rate = audio.samplerate;
@@ -506,9 +507,14 @@ FileEvidence gatherEvidence(const DecodedAudio& audio, const AudioFormat* format
   if (count == 0) return e;
 
   std::vector<SegmentSpectrum> spectra;
+  if (known && std::ssize(*known) == count) spectra = std::move(*known);
+  spectra.resize(static_cast<std::size_t>(count));
   ComplexFft fft(kSegmentFftSize);
   for (int s = 0; s < count; ++s) {
-    spectra.push_back(segmentSpectrum(audio, frames * s / count, frames * (s + 1) / count, kFramesPerSegment, fft));
+    SegmentSpectrum& spectrum = spectra[static_cast<std::size_t>(s)];
+    if (spectrum.levelDb.empty()) {
+      spectrum = segmentSpectrum(audio, frames * s / count, frames * (s + 1) / count, kFramesPerSegment, fft);
+    }
   }
   // Content is judged against the floor the file shows, whatever width it declares.
   const int bits = usedBits(audio);
@@ -525,6 +531,7 @@ FileEvidence gatherEvidence(const DecodedAudio& audio, const AudioFormat* format
     e.segments.push_back(segmentEvidence(spectrum, search, e.rate, frames * s / count, frames * (s + 1) / count));
     e.segments.back().loudest = loudestFrameMiddles(spectrum, frames * s / count, frames * (s + 1) / count);
   }
+  if (known) *known = std::move(spectra);
   return e;
 }
 
@@ -788,8 +795,9 @@ void applyLameTag(const FileEvidence& e, const Weighing& w, Verdict& verdict) {
 
 }  // namespace
 
-Verdict judge(const DecodedAudio& audio, const AudioFormat* format, const FileInfo& info, Evidence looked) {
-  FileEvidence evidence = gatherEvidence(audio, format, info);
+Verdict judge(const DecodedAudio& audio, const AudioFormat* format, const FileInfo& info, Evidence looked,
+              std::vector<SegmentSpectrum>* spectra) {
+  FileEvidence evidence = gatherEvidence(audio, format, info, spectra);
   Weighing weighing = weigh(evidence);
   // The frame grids are looked for where the spectrum leaves the question open: a file of a lossy
   // format names its own codec, a clear lowpass needs nothing more, and a grid does not outlive a

@@ -5,10 +5,13 @@
 // content or its own noise to the top), and the segments weigh in by how much
 // they can show, so that a quiet intro or a single loud bar does not decide.
 // Computed from the decoded audio already in memory.
+#include <vector>
+
 #include "core/DecodedAudio.h"
 #include "core/FileInfo.h"
 #include "core/Formats.h"
 #include "core/Verdict.h"
+#include "verdict/SegmentSpectrum.h"
 
 namespace sonavue {
 
@@ -22,7 +25,13 @@ enum class Evidence { All, SpectrumAlone };
 // what the file itself is: a lossy format names its own codec, and an MP3's
 // LAME tag adds the cross-check (a lowpass far above where the content ends
 // means it was made from lossy material).
+//
+// `spectra`, where given, keeps the segments' spectra for a later judgement on
+// audio that holds these segments among others (the quick verdict's first
+// windows, then all of them): on the way in, a spectrum it holds for a segment
+// (same count, not empty) is taken as that segment's; on the way out, it holds
+// every segment's.
 Verdict judge(const DecodedAudio& audio, const AudioFormat* format, const FileInfo& info,
-              Evidence looked = Evidence::All);
+              Evidence looked = Evidence::All, std::vector<SegmentSpectrum>* spectra = nullptr);
 
 }  // namespace sonavue
