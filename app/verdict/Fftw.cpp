@@ -52,25 +52,31 @@ void RealFft::forward() { fftwf_execute(plans_->forward); }
 std::complex<float>* RealFft::pair() { return reinterpret_cast<std::complex<float>*>(plans_->pair); }
 void RealFft::inversePair() { fftwf_execute(plans_->inversePair); }
 
+// Out of place: an in-place plan copies through a buffer on the way (a quarter of its time).
 struct ComplexFft::Plan {
-  explicit Plan(std::size_t size) : data(fftw_alloc_complex(size)) {
+  explicit Plan(std::size_t size) : in(fftw_alloc_complex(size)), out(fftw_alloc_complex(size)) {
     planSafely();
-    forward = fftw_plan_dft_1d(static_cast<int>(size), data, data, FFTW_FORWARD, FFTW_ESTIMATE);
+    forward = fftw_plan_dft_1d(static_cast<int>(size), in, out, FFTW_FORWARD, FFTW_ESTIMATE);
   }
   ~Plan() {
     fftw_destroy_plan(forward);
-    fftw_free(data);
+    fftw_free(in);
+    fftw_free(out);
   }
   Plan(const Plan&) = delete;
   Plan& operator=(const Plan&) = delete;
 
-  fftw_complex* data;
+  fftw_complex* in;
+  fftw_complex* out;
   fftw_plan forward = nullptr;
 };
 
 ComplexFft::ComplexFft(std::size_t size) : size_(size), plan_(std::make_unique<Plan>(size)) {}
 ComplexFft::~ComplexFft() = default;
-std::complex<double>* ComplexFft::data() { return reinterpret_cast<std::complex<double>*>(plan_->data); }
+std::complex<double>* ComplexFft::input() { return reinterpret_cast<std::complex<double>*>(plan_->in); }
+const std::complex<double>* ComplexFft::output() const {
+  return reinterpret_cast<const std::complex<double>*>(plan_->out);
+}
 void ComplexFft::forward() { fftw_execute(plan_->forward); }
 
 }  // namespace sonavue

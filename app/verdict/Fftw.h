@@ -46,7 +46,8 @@ class ComplexFft {
   ComplexFft& operator=(const ComplexFft&) = delete;
 
   std::size_t size() const { return size_; }
-  std::complex<double>* data();     // size values, transformed in place
+  std::complex<double>* input();    // size values
+  const std::complex<double>* output() const;  // their transform, after forward()
   void forward();                   // sum x(n) e^(-2 pi i k n / N), unscaled
 
  private:

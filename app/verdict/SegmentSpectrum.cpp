@@ -88,6 +88,16 @@ double broadbandShare(const SegmentSpectrum& s, std::size_t from, std::size_t to
   return static_cast<double>(broadband) / static_cast<double>(frames);
 }
 
+// The same for every frame of every segment: made once.
+const std::vector<double>& hannWindow() {
+  static const std::vector<double> window = [] {
+    std::vector<double> w(static_cast<std::size_t>(kFftSize));
+    for (std::size_t i = 0; i < w.size(); ++i) w[i] = hann(kFftSize, static_cast<std::int32_t>(i));
+    return w;
+  }();
+  return window;
+}
+
 }  // namespace
 
 SegmentSpectrum segmentSpectrum(const DecodedAudio& audio, std::int64_t begin, std::int64_t end, int frames,
@@ -103,8 +113,7 @@ SegmentSpectrum segmentSpectrum(const DecodedAudio& audio, std::int64_t begin, s
     spectrum.levelDb.assign(n / 2, kFloorDb);
     return spectrum;
   }
-  std::vector<double> window(n);
-  for (std::size_t i = 0; i < n; ++i) window[i] = hann(kFftSize, static_cast<std::int32_t>(i));
+  const std::vector<double>& window = hannWindow();
   std::vector<double> left(n), right(n, 0.0);
   std::vector<double> power(n / 2, 0.0);
   // Two real channels in one complex transform: bins k and N-k together hold
@@ -114,12 +123,13 @@ SegmentSpectrum segmentSpectrum(const DecodedAudio& audio, std::int64_t begin, s
   const double scale = 4.0 / (static_cast<double>(n) * static_cast<double>(n)) / channels;
   const int count = room == 0 ? 1 : frames;
   spectrum.framePower.resize(static_cast<std::size_t>(count) * (n / 2));
-  std::complex<double>* z = fft.data();
+  std::complex<double>* in = fft.input();
+  const std::complex<double>* z = fft.output();
   for (int f = 0; f < count; ++f) {
     const std::int64_t start = begin + (count == 1 ? 0 : room * f / (count - 1));
     samples.read(static_cast<std::size_t>(start), n, left.data());
     if (second) second->read(static_cast<std::size_t>(start), n, right.data());
-    for (std::size_t i = 0; i < n; ++i) z[i] = {window[i] * left[i], window[i] * right[i]};
+    for (std::size_t i = 0; i < n; ++i) in[i] = {window[i] * left[i], window[i] * right[i]};
     fft.forward();
     float* row = spectrum.framePower.data() + static_cast<std::size_t>(f) * (n / 2);
     for (std::size_t k = 0; k < n / 2; ++k) {
