@@ -20,11 +20,14 @@ void planSafely() {
 
 struct RealFft::Plans {
   explicit Plans(std::size_t size)
-      : real(fftwf_alloc_real(size)), bins(fftwf_alloc_complex(size / 2 + 1)), pair(fftwf_alloc_complex(size)) {
+      : real(fftwf_alloc_real(size)),
+        bins(fftwf_alloc_complex(size / 2 + 1)),
+        pair(fftwf_alloc_complex(size)),
+        signals(fftwf_alloc_complex(size)) {
     planSafely();
     const int n = static_cast<int>(size);
     forward = fftwf_plan_dft_r2c_1d(n, real, bins, FFTW_ESTIMATE);
-    inversePair = fftwf_plan_dft_1d(n, pair, pair, FFTW_BACKWARD, FFTW_ESTIMATE);
+    inversePair = fftwf_plan_dft_1d(n, pair, signals, FFTW_BACKWARD, FFTW_ESTIMATE);
   }
   ~Plans() {
     fftwf_destroy_plan(forward);
@@ -32,6 +35,7 @@ struct RealFft::Plans {
     fftwf_free(real);
     fftwf_free(bins);
     fftwf_free(pair);
+    fftwf_free(signals);
   }
   Plans(const Plans&) = delete;
   Plans& operator=(const Plans&) = delete;
@@ -39,6 +43,7 @@ struct RealFft::Plans {
   float* real;
   fftwf_complex* bins;
   fftwf_complex* pair;
+  fftwf_complex* signals;
   fftwf_plan forward = nullptr;
   fftwf_plan inversePair = nullptr;
 };
@@ -51,6 +56,9 @@ std::complex<float>* RealFft::bins() { return reinterpret_cast<std::complex<floa
 void RealFft::forward() { fftwf_execute(plans_->forward); }
 std::complex<float>* RealFft::pair() { return reinterpret_cast<std::complex<float>*>(plans_->pair); }
 void RealFft::inversePair() { fftwf_execute(plans_->inversePair); }
+const std::complex<float>* RealFft::pairSignals() const {
+  return reinterpret_cast<const std::complex<float>*>(plans_->signals);
+}
 
 // Out of place: an in-place plan copies through a buffer on the way (a quarter of its time).
 struct ComplexFft::Plan {

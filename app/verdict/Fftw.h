@@ -3,7 +3,8 @@
 // more than the picture does: every segment's frames, and for the frame grid
 // search an excerpt once per coefficient line. (The picture's transform, the
 // design's, stays as it is.) The data lives in each object's own aligned
-// buffers, transformed in place: one object serves one thread at a time.
+// buffers, transformed out of place (an in-place plan copies through a buffer
+// on the way): one object serves one thread at a time.
 #include <complex>
 #include <cstddef>
 #include <memory>
@@ -23,12 +24,13 @@ class RealFft {
   float* signal();                  // size values
   std::complex<float>* bins();      // size/2 + 1 values
   void forward();                   // bins() becomes the transform of signal()
-  // Two real signals' inverse transforms for the price of one: filled with one
-  // spectrum plus i times the other (each extended to all size bins as a real
-  // signal's is), pair() becomes the first signal as its real parts and the
-  // second as its imaginary parts, scaled by size.
+  // Two real signals' inverse transforms for the price of one: pair() filled
+  // with one spectrum plus i times the other (each extended to all size bins as
+  // a real signal's is), pairSignals() holds the first signal as its real parts
+  // and the second as its imaginary parts, scaled by size.
   std::complex<float>* pair();      // size values
   void inversePair();
+  const std::complex<float>* pairSignals() const;
 
  private:
   struct Plans;

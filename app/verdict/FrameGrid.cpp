@@ -257,12 +257,13 @@ GridCounts GridSearch::count(const GridExcerpt& excerpt, Channels channels) cons
     // Two lines at a time (groups hold an even number of lines), through one inverse transform.
     const float* a = reinterpret_cast<const float*>(spectrum.data());
     float* z = reinterpret_cast<float*>(fft.pair());
+    const float* lines = reinterpret_cast<const float*>(fft.pairSignals());
     for (std::size_t j = 0; j + 1 < groups * group; j += 2) {
       const float* b = reinterpret_cast<const float*>(kernels_[j].data());
       const float* c = reinterpret_cast<const float*>(kernels_[j + 1].data());
       pairProducts(a, b, c, z, bins, size);
       fft.inversePair();
-      tallyOffsets(z, loudest.data() + (j / group) * offsets, zeros.data() + (j / group) * offsets, offsets, nearZero);
+      tallyOffsets(lines, loudest.data() + (j / group) * offsets, zeros.data() + (j / group) * offsets, offsets, nearZero);
     }
     for (std::size_t g = 0; g < groups; ++g) {
       for (std::size_t frame = 0; frame < offsets; frame += period) {
