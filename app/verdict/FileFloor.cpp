@@ -62,9 +62,9 @@ FileFloor measureFloor(const std::vector<SegmentSpectrum>& spectra, int usedBits
   std::vector<bool> moves(bins, false);   // louder than the quietest frames by far at times: music
   const double plainReach = quantisationFloorDb(16) + kDecoderReachDb;
   const double shapedReach = quantisationFloorDb(16) + kShapedReachDb;
+  if (counted == 0) return floor;  // digital silence throughout
   OrderStatistics ranked;
   for (std::size_t k = 0; k < bins; ++k) {
-    if (counted == 0) continue;
     const auto dB = [](float power) { return power > 0 ? 10 * std::log10(static_cast<double>(power)) : -250.0; };
     ranked.assign(std::span<const float>(levels).subspan(k * frames, counted));
     const double typical = dB(ranked.at(counted / 2));
