@@ -54,7 +54,17 @@ class Stitched {
     std::int64_t fileBytes;
     std::int64_t fileFrames;
   };
-  Stitched(const Of& file, std::int64_t frames) : keepSecond_(file.channels >= 2) {
+  // The file's audio as a report describes it, without samples.
+  static DecodedAudio described(const Of& file) {
+    DecodedAudio audio;
+    audio.samplerate = file.rate;
+    audio.channels = static_cast<std::int16_t>(file.channels);
+    audio.bitspersample = file.bits;
+    audio.filelength = file.fileBytes;
+    audio.wholeFrames = file.fileFrames;
+    return audio;
+  }
+  Stitched(const Of& file, std::int64_t frames) : audio_(described(file)), keepSecond_(file.channels >= 2) {
     audio_.samples = Samples(file.bits);
     audio_.samples.resize(static_cast<std::size_t>(frames) + 1);
     audio_.samples.set(static_cast<std::size_t>(frames), 0);
@@ -63,12 +73,7 @@ class Stitched {
       audio_.second.resize(static_cast<std::size_t>(frames) + 1);
       audio_.second.set(static_cast<std::size_t>(frames), 0);
     }
-    audio_.samplerate = file.rate;
-    audio_.channels = static_cast<std::int16_t>(file.channels);
-    audio_.bitspersample = file.bits;
-    audio_.filelength = file.fileBytes;
     audio_.samplecount = static_cast<std::int64_t>(audio_.samples.size());
-    audio_.wholeFrames = file.fileFrames;
   }
   // Interleaved little-endian PCM of `channels` and `bytesPerSample`, from frame `at` on.
   void put(std::int64_t at, const std::uint8_t* pcm, std::int64_t frames, int channels, int bytesPerSample) {
@@ -259,8 +264,10 @@ QuickAttempt judgeFromWindows(const std::string& path, const AudioFormat& format
   // A width other than the stream's, or a file too short to gain from windows: the whole file.
   if (bits != source->bits || source->frames < kWorthWindows * length) return attempt;
 
-  const std::int64_t fileBytes = file ? static_cast<std::int64_t>(file->length()) : header.info.filelength;
-  Windows windows(*source, {bits, source->channels, source->rate, fileBytes, source->frames}, length);
+  const Stitched::Of described{bits, source->channels, source->rate,
+                               file ? static_cast<std::int64_t>(file->length()) : header.info.filelength,
+                               source->frames};
+  Windows windows(*source, described, length);
   std::vector<SegmentSpectrum> spectra;  // one a window
   const auto judged = [&](const Stitched& stitched, Evidence evidence) {
     Verdict v = judge(stitched.audio(), &format, header.info, evidence, &spectra);
@@ -296,12 +303,8 @@ QuickAttempt judgeFromWindows(const std::string& path, const AudioFormat& format
   result.verdict = std::move(verdict);
   result.outcome = OpenResult::Outcome::Analysed;
   // What a report says of the audio is the whole file's: its length as the whole open would count it.
-  result.audio.samplerate = source->rate;
-  result.audio.channels = static_cast<std::int16_t>(source->channels);
-  result.audio.bitspersample = bits;
-  result.audio.filelength = fileBytes;
+  result.audio = Stitched::described(described);
   result.audio.samplecount = source->frames + 1;
-  result.audio.wholeFrames = source->frames;
   attempt.judged = QuickJudgement{std::move(result), attempt.decodedShare};
   return attempt;
 }

@@ -102,6 +102,7 @@ class FfmpegDecoder final : public Decoder {
     // As many decoding threads as FFmpeg sees fit (frames in parallel where the
     // codec allows, as the ffmpeg tool does); the samples are the same.
     if (!openCodec(0)) return false;
+    seekPreroll_ = packetsDecodeAlone(decoder_->id) ? 0 : kSeekPreroll;
     frame_ = av_frame_alloc();
     packet_ = av_packet_alloc();
     if (!frame_ || !packet_ || !chooseConversion()) return false;
@@ -143,11 +144,7 @@ class FfmpegDecoder final : public Decoder {
     flushed_ = false;
     failuresInARow_ = 0;
     const AVStream* s = demuxer_.context->streams[stream_];
-    // Lapped transforms (AAC, Vorbis, Opus) give their first frames after a seek without the
-    // overlap of the ones before: decoding starts early enough that those are dropped too.
-    // A codec whose packets decode alone starts at the packet that holds the target.
-    const std::int64_t preroll = packetsDecodeAlone(codec_->codec_id) ? 0 : kSeekPreroll;
-    const std::int64_t from = std::max<std::int64_t>(frame - preroll, 0);
+    const std::int64_t from = std::max<std::int64_t>(frame - seekPreroll_, 0);
     const std::int64_t ts = av_rescale_q(from, AVRational{1, format_.rate}, s->time_base);
     if (av_seek_frame(demuxer_.context, stream_, ts, AVSEEK_FLAG_BACKWARD) < 0) return false;
     // Frame threads hold packets in flight that every seek throws away decoded: a decoder that
@@ -333,6 +330,10 @@ class FfmpegDecoder final : public Decoder {
   int failuresInARow_ = 0;
   std::int64_t decodedFrames_ = 0;
   std::int64_t skipTo_ = -1;  // after a seek: the sample frame the output starts at
+  // Lapped transforms (AAC, Vorbis, Opus) give their first frames after a seek without the
+  // overlap of the ones before: decoding starts early enough that those are dropped too.
+  // A codec whose packets decode alone starts at the packet that holds the target.
+  std::int64_t seekPreroll_ = kSeekPreroll;
   DecodeHealth health_;
   PcmQueue pending_;
 };
