@@ -266,13 +266,25 @@ bool onBlockHop(const GridSignature& signature, const GridScore& s) {
          s.significance() >= kGridOnHopSignificance;
 }
 
+// Where the grid moves, an excerpt far above chance at its own best offset.
+bool showsAlone(const GridScore& s) {
+  return s.nearZeros >= kGridMovingNearZeros && s.significance() >= kGridMovingSignificance;
+}
+
+// Whether excerpts somewhat above chance on a block hop count where the grid
+// moves. Not among excerpts read around a lone one: a synthetic tone's period
+// can put several excerpts' best offsets on the hop (a bass sample of the
+// tuning set, at 128 and 768).
+enum class OnBlockHop { Counts, Ignored };
+
 // What a closer look at every excerpt shows of one codec's grid. Where the
 // codec keeps one grid through the file the excerpts' counts add up, offset by
 // offset, and at least two excerpts must show it on their own; where block
 // switching moves it (Vorbis), each excerpt is judged alone and two must show
 // it. One excerpt alone never shows a grid: a single attack or decay can leave
 // a few zeros anywhere.
-GridEvidence gridShownBy(const GridSignature& signature, const std::vector<GridCounts>& counts) {
+GridEvidence gridShownBy(const GridSignature& signature, const std::vector<GridCounts>& counts,
+                         OnBlockHop onHopCounts = OnBlockHop::Counts) {
   GridEvidence found;
   found.searched = true;
   found.excerpts = static_cast<int>(counts.size());
@@ -306,11 +318,9 @@ GridEvidence gridShownBy(const GridSignature& signature, const std::vector<GridC
     }
     return found.agreeing >= kGridAgreeing;
   };
-  const auto anywhere = [](const GridScore& s) {
-    return s.nearZeros >= kGridMovingNearZeros && s.significance() >= kGridMovingSignificance;
-  };
   const auto onHop = [&](const GridScore& s) { return onBlockHop(signature, s); };
-  if (agree(anywhere) || (signature.blockHop > 0 && agree(onHop))) {
+  const bool hopCounts = signature.blockHop > 0 && onHopCounts == OnBlockHop::Counts;
+  if (agree(showsAlone) || (hopCounts && agree(onHop))) {
     found.codec = &signature;
   } else {
     found.agreeing = 0;
@@ -319,14 +329,16 @@ GridEvidence gridShownBy(const GridSignature& signature, const std::vector<GridC
 }
 
 // The one excerpt that shows a grid the excerpts together show clearly, where
-// no other shows it on its own.
+// no other shows it on its own; where the grid moves, the one far above chance.
 std::optional<std::size_t> loneShowing(const GridSignature& signature, const std::vector<GridCounts>& counts) {
-  if (!signature.sameGridThroughout) return std::nullopt;
   const auto [best, clear] = pooledGrid(counts);
-  if (!clear) return std::nullopt;
+  if (signature.sameGridThroughout && !clear) return std::nullopt;
+  const auto shows = [&](const GridCounts& c) {
+    return signature.sameGridThroughout ? showsAt(c, best.phase) : showsAlone(bestOffset(c));
+  };
   std::optional<std::size_t> lone;
   for (std::size_t i = 0; i < counts.size(); ++i) {
-    if (!showsAt(counts[i], best.phase)) continue;
+    if (!shows(counts[i])) continue;
     if (lone) return std::nullopt;
     lone = i;
   }
@@ -385,15 +397,18 @@ std::optional<GridEvidence> searchGrid(const DecodedAudio& audio, const GridSign
   GridEvidence none;
   none.searched = true;
   none.excerpts = static_cast<int>(excerpts.size());
-  // A first look, at the two excerpts with most content (their mid, and
-  // their side too where each is judged alone; every excerpt's mid where the
-  // transform is small, as AC-3's, whose zeros some files keep to their
-  // quieter passages): most files show no codec there, and their search ends here.
+  // A first look, at the two excerpts with most content (their mid; every
+  // excerpt's mid where the transform is small, as AC-3's, whose zeros some
+  // files keep to their quieter passages): most files show no codec there, and
+  // their search ends here. Where the grid moves and each excerpt is judged
+  // alone, every excerpt whole: the passages with most content need not be
+  // those that show it (a drum loop's one hit among quieter bars).
   const auto hints = [](const GridScore& s) {
     return s.nearZeros >= kGridHintNearZeros && s.significance() >= kGridHintSignificance;
   };
   const Channels glanced = signature.sameGridThroughout ? Channels::Mid : Channels::Both;
-  const std::size_t glancedExcerpts = gridFftSize(signature) <= kSmallGridFft ? excerpts.size() : 2;
+  const bool everyExcerpt = gridFftSize(signature) <= kSmallGridFft || !signature.sameGridThroughout;
+  const std::size_t glancedExcerpts = everyExcerpt ? excerpts.size() : 2;
   bool promising = false;
   GridCounts glance;
   std::vector<GridCounts> counts;
@@ -410,7 +425,7 @@ std::optional<GridEvidence> searchGrid(const DecodedAudio& audio, const GridSign
   // A closer look at every excerpt, mid and side (what the glance counted is
   // counted once), in two steps: the glance hints by chance in about half of
   // all lossless files, and the first excerpts, read whole, end most of those searches.
-  std::size_t whole = 0;
+  std::size_t whole = glanced == Channels::Both ? counts.size() : 0;  // read whole already
   const auto lookAt = [&](std::size_t upTo) {
     for (; whole < std::min(upTo, excerpts.size()); ++whole) {
       if (whole >= counts.size()) {
@@ -425,7 +440,8 @@ std::optional<GridEvidence> searchGrid(const DecodedAudio& audio, const GridSign
   lookAt(excerpts.size());
   GridEvidence found = gridShownBy(signature, counts);
   // Music loud at the top in one passage only: the stretches around the one
-  // excerpt that shows the grid are read too, where the codec's grid goes on.
+  // excerpt that shows the grid are read too, where the codec's grid goes on
+  // (where it moves, they must show it far above chance as well).
   if (const std::optional<std::size_t> lone = loneShowing(signature, counts); lone && !found.codec) {
     const std::int64_t around = excerpts[*lone].start;
     for (const std::int64_t start : {around - length, around + length}) {
@@ -433,7 +449,7 @@ std::optional<GridEvidence> searchGrid(const DecodedAudio& audio, const GridSign
       excerpts.push_back(excerptAt(audio, start, static_cast<std::size_t>(length)));
       counts.push_back(search.count(excerpts.back(), Channels::Both));
     }
-    found = gridShownBy(signature, counts);
+    found = gridShownBy(signature, counts, OnBlockHop::Ignored);
   }
   if (!found.codec) return none;
   const double fit = fitOf(counts);
