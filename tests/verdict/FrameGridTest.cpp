@@ -77,6 +77,22 @@ TEST(FrameGrid, VorbisDecodesAreNamedVorbis) {
   }
 }
 
+// Where the grid moves each excerpt is judged alone, so the excerpts with most
+// content need not be those that show it: a Vorbis decode after a louder
+// lossless passage is found in its own excerpts.
+TEST(FrameGrid, AMovingGridIsLookedForInEveryExcerpt) {
+  TempDir dir;
+  const std::string ff = "ffmpeg -v error -y -i ";
+  ASSERT_EQ(run("sox -R -r 44100 -c 2 -n -b 16 " + quote(dir / "loud.wav") + " synth 6 pinknoise vol 0.9"), 0);
+  ASSERT_EQ(run("sox -R -r 44100 -c 2 -n -b 16 " + quote(dir / "src.wav") + " synth 6 pinknoise vol 0.3"), 0);
+  ASSERT_EQ(run(ff + quote(dir / "src.wav") + " -c:a libvorbis -q:a 8 " + quote(dir / "t.ogg")), 0);
+  ASSERT_EQ(run(ff + quote(dir / "t.ogg") + " " + quote(dir / "d.wav")), 0);
+  ASSERT_EQ(run("sox " + quote(dir / "loud.wav") + " " + quote(dir / "d.wav") + " " + quote(dir / "both.wav")), 0);
+  const Verdict v = judgeWav(dir / "both.wav");
+  EXPECT_EQ(v.kind, VerdictClass::Lossy);
+  EXPECT_EQ(v.source.codec, "Vorbis");
+}
+
 // A grid must hold in two stretches of the audio: one attack or decay alone can
 // leave a few zeros at any offset. Under a second of a LAME decode gives one
 // excerpt; the stretches around it are read, and the grid goes on there.
