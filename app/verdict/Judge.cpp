@@ -208,14 +208,8 @@ std::vector<std::int64_t> loudestFrameMiddles(const SegmentSpectrum& spectrum, s
   }
   const std::size_t kept = std::min(frames, kLoudMoments);
   std::partial_sort(loudness.begin(), loudness.begin() + static_cast<std::ptrdiff_t>(kept), loudness.end());
-  // Frames lie evenly from the segment's start to its end less one frame, as segmentSpectrum placed them.
-  const std::int64_t room = end - begin - size;
   std::vector<std::int64_t> middles;
-  for (std::size_t i = 0; i < kept; ++i) {
-    const auto f = static_cast<std::int64_t>(loudness[i].second);
-    const std::int64_t start = frames == 1 ? begin : begin + room * f / static_cast<std::int64_t>(frames - 1);
-    middles.push_back(start + size / 2);
-  }
+  for (std::size_t i = 0; i < kept; ++i) middles.push_back(spectrum.frameStarts[loudness[i].second] + size / 2);
   return middles;
 }
 

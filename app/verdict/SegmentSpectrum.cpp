@@ -30,6 +30,8 @@ constexpr double kBroadbandHz = 3000;    // the band below an edge that must be 
 constexpr int kSubBands = 8;             // ... cut into this many; content in 6 of them is broadband
 constexpr int kLitSubBands = 6;
 constexpr double kToneDb = 30;           // a part lit only by a tone's leakage is this far below the tone
+constexpr double kClippedLevel = 0.9999;  // a sample this close to full scale (within 3 steps of 16 bits) ...
+constexpr int kClippedRun = 3;           // ... held this many samples in a row: the decoder's output clipped
 
 double meanOf(const std::vector<double>& v, std::size_t from, std::size_t to) {
   to = std::min(to, v.size());
@@ -88,6 +90,16 @@ double broadbandShare(const SegmentSpectrum& s, std::size_t from, std::size_t to
   return static_cast<double>(broadband) / static_cast<double>(frames);
 }
 
+// Whether `count` samples hold a run pinned at full scale.
+bool clips(const double* x, std::size_t count) {
+  int run = 0;
+  for (std::size_t i = 0; i < count; ++i) {
+    run = std::fabs(x[i]) >= kClippedLevel ? run + 1 : 0;
+    if (run >= kClippedRun) return true;
+  }
+  return false;
+}
+
 // The same for every frame of every segment: made once.
 const std::vector<double>& hannWindow() {
   static const std::vector<double> window = [] {
@@ -123,25 +135,42 @@ SegmentSpectrum segmentSpectrum(const DecodedAudio& audio, std::int64_t begin, s
   const double scale = 4.0 / (static_cast<double>(n) * static_cast<double>(n)) / channels;
   const int count = room == 0 ? 1 : frames;
   spectrum.framePower.resize(static_cast<std::size_t>(count) * (n / 2));
+  std::vector<bool> clipped(static_cast<std::size_t>(count));
   std::complex<double>* in = fft.input();
   const std::complex<double>* z = fft.output();
   for (int f = 0; f < count; ++f) {
     const std::int64_t start = begin + (count == 1 ? 0 : room * f / (count - 1));
+    spectrum.frameStarts.push_back(start);
     samples.read(static_cast<std::size_t>(start), n, left.data());
     if (second) second->read(static_cast<std::size_t>(start), n, right.data());
+    clipped[static_cast<std::size_t>(f)] = clips(left.data(), n) || (second && clips(right.data(), n));
     for (std::size_t i = 0; i < n; ++i) in[i] = {window[i] * left[i], window[i] * right[i]};
     fft.forward();
     float* row = spectrum.framePower.data() + static_cast<std::size_t>(f) * (n / 2);
     for (std::size_t k = 0; k < n / 2; ++k) {
       const double p = k == 0 ? std::norm(z[0]) / (static_cast<double>(n) * static_cast<double>(n)) / channels
                               : (std::norm(z[k]) + std::norm(z[n - k])) * scale;
-      power[k] += p;
       row[k] = static_cast<float>(p);
     }
   }
+  // The clipped frames out, where any others remain.
+  const bool leaveOut = std::count(clipped.begin(), clipped.end(), false) > 0;
+  std::size_t kept = 0;
+  for (std::size_t f = 0; f < static_cast<std::size_t>(count); ++f) {
+    if (leaveOut && clipped[f]) continue;
+    const float* row = spectrum.framePower.data() + f * (n / 2);
+    if (kept != f) {
+      std::copy_n(row, n / 2, spectrum.framePower.data() + kept * (n / 2));
+      spectrum.frameStarts[kept] = spectrum.frameStarts[f];
+    }
+    for (std::size_t k = 0; k < n / 2; ++k) power[k] += row[k];
+    ++kept;
+  }
+  spectrum.framePower.resize(kept * (n / 2));
+  spectrum.frameStarts.resize(kept);
   spectrum.levelDb.resize(n / 2);
   for (std::size_t k = 0; k < n / 2; ++k) {
-    const double p = power[k] / count;
+    const double p = power[k] / static_cast<double>(kept);
     spectrum.levelDb[k] = p > 0 ? std::max(kFloorDb, 10 * std::log10(p)) : kFloorDb;
   }
   return spectrum;

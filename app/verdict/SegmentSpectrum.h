@@ -16,12 +16,15 @@ struct SegmentSpectrum {
   // Each frame's power per bin, frame after frame (levelDb.size() values each):
   // whether content is broadband or one tone shows frame by frame, not in the mean.
   std::vector<float> framePower;
+  std::vector<std::int64_t> frameStarts;  // where each frame starts, as a sample index of the file
   std::size_t frameCount() const { return levelDb.empty() ? 0 : framePower.size() / levelDb.size(); }
 };
 
 // Up to `frames` Hann-windowed frames spread evenly over [begin, end), of the
 // audio's first channel, or of both (the mean of their powers) when it kept two:
-// music in one channel alone counts as much as music in both.
+// music in one channel alone counts as much as music in both. Frames where the
+// samples clip are left out while others remain: a decode pinned at full scale
+// splatters its clipping across the whole band, over any encoder's lowpass.
 // `fft`: a transform of the spectrum's 4096 points, used for every frame.
 SegmentSpectrum segmentSpectrum(const DecodedAudio& audio, std::int64_t begin, std::int64_t end, int frames,
                                 ComplexFft& fft);

@@ -239,6 +239,21 @@ TEST(VerdictJudge, AWallOntoADecodersFloorIsAWallWhateverWidthTheFileDeclares) {
   EXPECT_EQ(judgeOf(decoded(kFullBand, 0.5)).kind, VerdictClass::Lossless);
 }
 
+// A decode played too loud: pinned at full scale in its loud passages, whose
+// clipping splatters over the whole band. The lowpass shows in the rest; a
+// full-band recording clipped the same stays lossless.
+TEST(VerdictJudge, ClippedPassagesHideNoLowpass) {
+  for (const auto& [shape, kind] : {std::pair{cutAt(16000), VerdictClass::Lossy}, std::pair{kFullBand, VerdictClass::Lossless}}) {
+    std::vector<double> samples = shapedNoise(9, 44100, shape);
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+      const double swell = 1 + 8 * std::max(0.0, std::sin(kTwoPi * static_cast<double>(i) / 44100 / 1.5));
+      samples[i] = std::clamp(samples[i] * swell, -1.0, 32767.0 / 32768);
+    }
+    const Verdict v = judgeOf(audioOf(samples, 44100));
+    EXPECT_EQ(v.kind, kind) << (why(v).empty() ? "" : why(v)[0]);
+  }
+}
+
 TEST(VerdictJudge, MusicInOneChannelCounts) {
   DecodedAudio audio = noise(6, 44100, cutAt(16000));
   audio.second = audio.samples;
