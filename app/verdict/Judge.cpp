@@ -491,6 +491,14 @@ GridEvidence searchFrameGrids(const DecodedAudio& audio, const std::vector<Segme
       if (band == GridBand::Low && signature.transform == GridTransform::Subbands) continue;
       const std::optional<GridEvidence> found = searchGrid(audio, signature, band, middles);
       if (!found) return none;
+      if (found->codec && signature.transform == GridTransform::Subbands) {
+        // MP3's hybrid filterbank starts with the same subbands, so its decodes show their grid
+        // too; where MP3's own grid shows as well, MP3 names it.
+        const auto mp3 = std::find_if(kGridSignatures.begin(), kGridSignatures.end(),
+                                      [](const GridSignature& s) { return s.transform == GridTransform::Mp3Hybrid; });
+        const std::optional<GridEvidence> finer = searchGrid(audio, *mp3, band, middles);
+        if (finer && finer->codec) return *finer;
+      }
       if (found->codec) return *found;
       none = *found;
     }
