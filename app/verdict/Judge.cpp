@@ -170,8 +170,10 @@ SegmentEvidence segmentEvidence(const SegmentSpectrum& spectrum, const EdgeSearc
     s.overDecoderFloor = edge.overDecoderFloor;
     s.floorDb = edge.floorDb;
     // How far the content stands above what is left over it, and only where it is broadband; over
-    // a decoder's steady floor a smaller fall tells as much as a large one into the dark.
-    const double least = edge.overDecoderFloor ? 6 : 20;
+    // a decoder's steady floor a smaller fall tells as much as a large one into the dark, but not
+    // where clipped frames were left out: the quieter frames left may show the music's own top
+    // falling onto a floor too (a loud render played 6 dB too loud, its top at 20.4 kHz).
+    const double least = edge.overDecoderFloor && spectrum.clippedLeftOut == 0 ? 6 : 20;
     weight = broadbandFactor(edge.broadband) * std::clamp((edge.dropDb - least) / 25, 0.0, 1.0);
     s.tonalWall = edge.broadband < 0.2 && edge.dropDb >= 30;
     s.shows = lossyWall                                   ? Shows::LossyWall

@@ -168,6 +168,7 @@ SegmentSpectrum segmentSpectrum(const DecodedAudio& audio, std::int64_t begin, s
   }
   spectrum.framePower.resize(kept * (n / 2));
   spectrum.frameStarts.resize(kept);
+  spectrum.clippedLeftOut = static_cast<std::size_t>(count) - kept;
   spectrum.levelDb.resize(n / 2);
   for (std::size_t k = 0; k < n / 2; ++k) {
     const double p = power[k] / static_cast<double>(kept);

@@ -17,6 +17,7 @@ struct SegmentSpectrum {
   // whether content is broadband or one tone shows frame by frame, not in the mean.
   std::vector<float> framePower;
   std::vector<std::int64_t> frameStarts;  // where each frame starts, as a sample index of the file
+  std::size_t clippedLeftOut = 0;         // frames left out because the samples clip there
   std::size_t frameCount() const { return levelDb.empty() ? 0 : framePower.size() / levelDb.size(); }
 };
 

@@ -252,6 +252,20 @@ TEST(VerdictJudge, ClippedPassagesHideNoLowpass) {
     const Verdict v = judgeOf(audioOf(samples, 44100));
     EXPECT_EQ(v.kind, kind) << (why(v).empty() ? "" : why(v)[0]);
   }
+  // What the clipped frames leave is quiet: a full-band recording whose top steps down 12 dB at
+  // 20.4 kHz, half the time too loud and half very quiet over its dither, shows that step falling
+  // onto the floor in its quiet frames. Without the loud frames that small fall is no lowpass.
+  const Shape shelf = [](double f) { return (f < 20400 ? 1 : 0.25) / std::sqrt(f); };
+  std::vector<double> samples = shapedNoise(9, 44100, shelf, 1, 24);
+  std::mt19937 random(3);
+  std::uniform_real_distribution<double> tpdf(-0.5, 0.5);
+  for (std::size_t i = 0; i < samples.size(); ++i) {
+    const double gain = (i / 66150) % 2 == 0 ? 8 : 0.01;
+    const double x = std::round(samples[i] * gain * 32768 + tpdf(random) + tpdf(random)) / 32768;
+    samples[i] = std::clamp(x, -1.0, 32767.0 / 32768);
+  }
+  const Verdict v = judgeOf(audioOf(samples, 44100));
+  EXPECT_NE(v.kind, VerdictClass::Lossy) << (why(v).empty() ? "" : why(v)[0]);
 }
 
 TEST(VerdictJudge, MusicInOneChannelCounts) {
