@@ -127,7 +127,7 @@ SegmentSpectrum segmentSpectrum(const DecodedAudio& audio, std::int64_t begin, s
   }
   const std::vector<double>& window = hannWindow();
   std::vector<double> left(n), right(n, 0.0);
-  std::vector<double> power(n / 2, 0.0);
+  std::vector<double> clippedPower(n / 2, 0.0), power(n / 2, 0.0);  // the sums over frames that clip and that do not
   // Two real channels in one complex transform: bins k and N-k together hold
   // the sum of their powers, halved here to their mean. Scaled as the
   // picture's magnitudes are (1/N, and twice for the one-sided spectrum).
@@ -150,20 +150,22 @@ SegmentSpectrum segmentSpectrum(const DecodedAudio& audio, std::int64_t begin, s
     for (std::size_t k = 0; k < n / 2; ++k) {
       const double p = k == 0 ? std::norm(z[0]) / (static_cast<double>(n) * static_cast<double>(n)) / channels
                               : (std::norm(z[k]) + std::norm(z[n - k])) * scale;
+      (clipped[static_cast<std::size_t>(f)] ? clippedPower : power)[k] += p;
       row[k] = static_cast<float>(p);
     }
   }
   // The clipped frames out, where any others remain.
   const bool leaveOut = std::count(clipped.begin(), clipped.end(), false) > 0;
+  if (!leaveOut) {
+    for (std::size_t k = 0; k < n / 2; ++k) power[k] += clippedPower[k];
+  }
   std::size_t kept = 0;
   for (std::size_t f = 0; f < static_cast<std::size_t>(count); ++f) {
     if (leaveOut && clipped[f]) continue;
-    const float* row = spectrum.framePower.data() + f * (n / 2);
     if (kept != f) {
-      std::copy_n(row, n / 2, spectrum.framePower.data() + kept * (n / 2));
+      std::copy_n(spectrum.framePower.data() + f * (n / 2), n / 2, spectrum.framePower.data() + kept * (n / 2));
       spectrum.frameStarts[kept] = spectrum.frameStarts[f];
     }
-    for (std::size_t k = 0; k < n / 2; ++k) power[k] += row[k];
     ++kept;
   }
   spectrum.framePower.resize(kept * (n / 2));
