@@ -100,6 +100,22 @@ bool clips(const double* x, std::size_t count) {
   return false;
 }
 
+// Drops the frames marked in `leave` from the spectrum's rows (`bins` values each) and starts.
+void leaveOut(SegmentSpectrum& spectrum, const std::vector<bool>& leave, std::size_t bins) {
+  std::size_t kept = 0;
+  for (std::size_t f = 0; f < leave.size(); ++f) {
+    if (leave[f]) continue;
+    if (kept != f) {
+      std::copy_n(spectrum.framePower.data() + f * bins, bins, spectrum.framePower.data() + kept * bins);
+      spectrum.frameStarts[kept] = spectrum.frameStarts[f];
+    }
+    ++kept;
+  }
+  spectrum.framePower.resize(kept * bins);
+  spectrum.frameStarts.resize(kept);
+  spectrum.clippedLeftOut = leave.size() - kept;
+}
+
 // The same for every frame of every segment: made once.
 const std::vector<double>& hannWindow() {
   static const std::vector<double> window = [] {
@@ -155,22 +171,12 @@ SegmentSpectrum segmentSpectrum(const DecodedAudio& audio, std::int64_t begin, s
     }
   }
   // The clipped frames out, where any others remain.
-  const bool leaveOut = std::count(clipped.begin(), clipped.end(), false) > 0;
-  if (!leaveOut) {
+  if (std::count(clipped.begin(), clipped.end(), false) > 0) {
+    leaveOut(spectrum, clipped, n / 2);
+  } else {
     for (std::size_t k = 0; k < n / 2; ++k) power[k] += clippedPower[k];
   }
-  std::size_t kept = 0;
-  for (std::size_t f = 0; f < static_cast<std::size_t>(count); ++f) {
-    if (leaveOut && clipped[f]) continue;
-    if (kept != f) {
-      std::copy_n(spectrum.framePower.data() + f * (n / 2), n / 2, spectrum.framePower.data() + kept * (n / 2));
-      spectrum.frameStarts[kept] = spectrum.frameStarts[f];
-    }
-    ++kept;
-  }
-  spectrum.framePower.resize(kept * (n / 2));
-  spectrum.frameStarts.resize(kept);
-  spectrum.clippedLeftOut = static_cast<std::size_t>(count) - kept;
+  const std::size_t kept = spectrum.frameStarts.size();
   spectrum.levelDb.resize(n / 2);
   for (std::size_t k = 0; k < n / 2; ++k) {
     const double p = power[k] / static_cast<double>(kept);
