@@ -26,14 +26,8 @@ for tune in 5432gone_redfarn coconut_run2 linns_basket midnight_snow_run mosey_a
   rm -f "$w/render.wav"
 done
 /usr/bin/python3 "$TC_DIR/fullband.py" "$w"/*.flac > "$w/labels"
-while read -r label seconds path; do mv "$path" "$out/$label-$(basename "$path")"; done < "$w/labels"
+tc_place_labelled "$w/labels" "$out"
 # Transcodes of the verified full-band pieces.
-mapfile -t full < <(awk '$1 == "L" { print $3 }' "$w/labels" | xargs -n1 basename | sort)
-i=0
-for base in "${full[@]}"; do
-  i=$((i + 1))
-  sox -R "$out/L-$base" "$w/src.wav"
-  transcode_piece "$w/src.wav" "${base%.flac}" "$out" "$i" "$w"
-done
+tc_transcode_full "$w/labels" "$out" "$w" 0
 }
 sets_main "$@"

@@ -69,15 +69,9 @@ sox -R "${first[0]}" -r 22050 "$w/lowrate-22k.flac"
 sox -R "${first[1]}" -r 32000 "$w/lowrate-32k.flac"
 
 /usr/bin/python3 "$TC_DIR/fullband.py" "$w"/*.flac > "$w/labels"
-while read -r label seconds path; do mv "$path" "$out/$label-$(basename "$path")"; done < "$w/labels"
+tc_place_labelled "$w/labels" "$out"
 
 # 5. Transcodes of the verified full-band pieces of 8 s or more.
-mapfile -t full < <(awk '$1 == "L" && $2 >= 8 { print $3 }' "$w/labels" | xargs -n1 basename | sort)
-i=0
-for base in "${full[@]}"; do
-  i=$((i + 1))
-  sox -R "$out/L-$base" "$w/src.wav"
-  transcode_piece "$w/src.wav" "${base%.flac}" "$out" "$i" "$w"
-done
+tc_transcode_full "$w/labels" "$out" "$w" 8
 }
 sets_main "$@"

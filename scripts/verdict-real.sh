@@ -71,16 +71,10 @@ done < <(find /usr/share/games/openttd/baseset/openmsx -name '*.mid' | every 3)
 # plucked tone tiled so shows a grid too.) What is made of them went through a
 # lossy encoder (Y), however it is stored.
 sed -i -E 's#^l( .*/(hydrogen|kitloop)-circAfrique_[^/]*)$#Y\1#' "$w/labels"
-while read -r label seconds path; do mv "$path" "$out/$label-$(basename "$path")"; done < "$w/labels"
+tc_place_labelled "$w/labels" "$out"
 
 # 2. Transcodes of the verified full-band pieces of 8 s or more.
-mapfile -t full < <(awk '$1 == "L" && $2 >= 8 { print $3 }' "$w/labels" | xargs -n1 basename | sort)
-i=0
-for base in "${full[@]}"; do
-  i=$((i + 1))
-  sox -R "$out/L-$base" "$w/src.wav"
-  transcode_piece "$w/src.wav" "${base%.flac}" "$out" "$i" "$w"
-done
+tc_transcode_full "$w/labels" "$out" "$w" 8
 
 # 3. Game music and samples shipped as Vorbis: the files themselves and decoded.
 # The decoded ones are labelled by their own top band: Vorbis keeps the full band at high qualities.

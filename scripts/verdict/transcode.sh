@@ -5,6 +5,8 @@
 # set is deterministic. Needs: lame mpg123 twolame oggenc oggdec opusenc opusdec
 # faad mpcenc mpcdec wavpack wvunpack ffmpeg sox flac python3-numpy.
 #   transcode_piece SRC.wav STEM OUTDIR INDEX WORKDIR
+#   tc_place_labelled LABELS OUTDIR        (fullband.py's lines: each file moved in under its label)
+#   tc_transcode_full LABELS OUTDIR WORKDIR MIN_SECONDS   (every verified full-band piece that long)
 # File names: Y-... lossy with a lowpass, Z-<codec>-... lossy that keeps the
 # full band (decided from the decoded file's own top band against the source's),
 # F-... the lossy file itself, U-... the lossless piece upsampled.
@@ -117,4 +119,19 @@ transcode_piece() {
     wavpack -q -y -b256 "$src" -o "$out/F-$stem-hybrid.wv"
   fi
   rm -f "$w"/t.* "$d" "$w/f.wav" "$w/h.wav"
+}
+
+tc_place_labelled() {
+  local label seconds path
+  while read -r label seconds path; do mv "$path" "$2/$label-$(basename "$path")"; done < "$1"
+}
+
+tc_transcode_full() {
+  local labels=$1 out=$2 w=$3 min=$4 i=0 base full
+  mapfile -t full < <(awk -v min="$min" '$1 == "L" && $2 >= min { print $3 }' "$labels" | xargs -n1 basename | sort)
+  for base in "${full[@]}"; do
+    i=$((i + 1))
+    sox -R "$out/L-$base" "$w/src.wav"
+    transcode_piece "$w/src.wav" "${base%.flac}" "$out" "$i" "$w"
+  done
 }
