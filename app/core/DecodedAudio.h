@@ -25,6 +25,10 @@ struct DecodedAudio {
   std::int64_t filelength = 0;  // bytes; 64 bits so that large files never wrap
   // Frames of the whole file when the samples are windows taken from it (0: they are all of it).
   std::int64_t wholeFrames = 0;
+  // ... and then where each window starts in the file, in the order they lie side by side, and
+  // their length: a codec's blocks keep their places in the file, not in the windows.
+  std::vector<std::int64_t> windowStarts;
+  std::int64_t windowLength = 0;
 };
 
 // What the audio is, without its samples: what a report keeps of it.

@@ -6,6 +6,7 @@
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "audio/SampleConversion.h"
@@ -64,7 +65,12 @@ class Stitched {
     audio.wholeFrames = file.fileFrames;
     return audio;
   }
-  Stitched(const Of& file, std::int64_t frames) : audio_(described(file)), keepSecond_(file.channels >= 2) {
+  // Windows of `length` frames that start at `starts` in the file.
+  Stitched(const Of& file, std::vector<std::int64_t> starts, std::int64_t length)
+      : audio_(described(file)), keepSecond_(file.channels >= 2) {
+    const auto frames = static_cast<std::int64_t>(starts.size()) * length;
+    audio_.windowStarts = std::move(starts);
+    audio_.windowLength = length;
     audio_.samples = Samples(file.bits);
     audio_.samples.resize(static_cast<std::size_t>(frames) + 1);
     audio_.samples.set(static_cast<std::size_t>(frames), 0);
@@ -198,7 +204,9 @@ class Windows {
 
   // The first half; nullptr when a read fails.
   const Stitched* firstHalf() {
-    half_ = std::make_unique<Stitched>(file_, kWindows / 2 * length_);
+    std::vector<std::int64_t> starts;
+    for (int i = 0; i < kWindows / 2; ++i) starts.push_back(startOf(2 * i));
+    half_ = std::make_unique<Stitched>(file_, std::move(starts), length_);
     for (int i = 0; i < kWindows / 2; ++i) {
       if (!read(2 * i, *half_, i)) return nullptr;
     }
@@ -206,7 +214,9 @@ class Windows {
   }
   // All of them: the first half's again, and the others read; nullptr when a read fails.
   const Stitched* all() {
-    all_ = std::make_unique<Stitched>(file_, kWindows * length_);
+    std::vector<std::int64_t> starts;
+    for (int k = 0; k < kWindows; ++k) starts.push_back(startOf(k));
+    all_ = std::make_unique<Stitched>(file_, std::move(starts), length_);
     for (int k = 0; k < kWindows; ++k) {
       if (k % 2 == 0) {
         all_->copyFrom(*half_, k / 2 * length_, k * length_, length_);
