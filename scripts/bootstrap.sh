@@ -27,7 +27,7 @@ packages=(
   # run: the window's platform plug-ins and a font to draw with; the desktop's tools for the file-manager verb
   qt6-qpa-plugins fonts-dejavu-core
   # tests and benchmarks: reference encoders and decoders (sox reads MP3 with its mp3 format), an X server, the shared MIME database
-  lame flac sox libsox-fmt-mp3 ffmpeg mpg123 opus-tools xvfb xauth python3-mutagen shared-mime-info desktop-file-utils locales
+  lame flac sox libsox-fmt-mp3 ffmpeg mpg123 opus-tools wavpack xvfb xauth python3-mutagen shared-mime-info desktop-file-utils locales
   libglib2.0-bin xdg-utils file
   # a window manager and the X tools that drive it, for the hand-over under a real desktop
   openbox xdotool x11-utils

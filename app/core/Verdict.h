@@ -53,6 +53,8 @@ struct VerdictReason {
     DecoderDither,   // the floor is the dither of `codec`'s decoder (opusdec's for Opus)
     ScatteredWalls,  // `count` segments end in walls at `hz`..`hz2`, none outweighing the rest: no one lowpass
     ShallowLowWalls, // `count` segments end at `hz`..`hz2` below 11.5 kHz, falling `dropDb` at most: no low-rate encoder's
+    DecoderTrace,    // `codec`'s decoder run backwards: `count` of `of` residuals are its coder's own values,
+                     // `contrast` times as many as chance gives
   };
   Kind kind = Kind::TooLittle;
   int count = 0;
@@ -78,6 +80,7 @@ struct VerdictSource {
     Lowpass,        // a bitrate class told by the cutoff `cutoffHz` alone
     LameTranscode,  // an MP3 made from lossy material (its tag's lowpass lies far above the content)
     DecoderDither,  // `codec`, told by its decoder's dither in the floor; `cutoffHz` a lowpass (0: none)
+    DecoderTrace,   // `codec`, told by its decoder run backwards on the audio; `cutoffHz` a lowpass (0: none)
   };
   Kind kind = Kind::None;
   std::string codec;

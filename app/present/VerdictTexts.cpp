@@ -1,5 +1,6 @@
 #include "present/VerdictTexts.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -56,6 +57,7 @@ std::string sourceText(const VerdictSource& s) {
     case VerdictSource::Kind::FrameGrid:
       return s.codec + " (frame grid; " + (s.cutoffHz > 0 ? "lowpass at " + kHz(s.cutoffHz) : "no lowpass") + ")";
     case VerdictSource::Kind::DecoderDither: return s.codec + " (its decoder's dither)";
+    case VerdictSource::Kind::DecoderTrace: return s.codec + " (its decoder run backwards)";
   }
   return "";
 }
@@ -97,6 +99,10 @@ std::string reasonText(const VerdictReason& r) {
       return std::to_string(r.count) + (r.count == 1 ? " segment ends" : " segments end") + " at " +
              kHzRange(r.hz, r.hz2) + ", falling " + printed("%.0f", r.dropDb) +
              " dB at most: encoders at low rates cut deeper; a sampled instrument's own band";
+    case Kind::DecoderTrace:
+      return r.codec + "'s decoder run backwards: " + std::to_string(r.count) + " of " + std::to_string(r.of) +
+             " residuals (" + printed("%.0f", 100.0 * r.count / std::max(r.of, 1)) +
+             " %) are values its lossy coder sends, " + printed("%.0f", r.contrast) + " times as many as chance gives";
     case Kind::FrameGrid:
       return "the " + r.codec + " frame grid at offset " + std::to_string(r.offset) + " in " + std::to_string(r.count) +
              " of " + std::to_string(r.of) + " excerpts (" + printed("%.0f", r.contrast) + " times the other offsets)";

@@ -40,6 +40,7 @@ constexpr std::pair<ReasonKind, const char*> kReasonNames[] = {
     {ReasonKind::DecoderDither, "decoder_dither"},
     {ReasonKind::ScatteredWalls, "scattered_walls"},
     {ReasonKind::ShallowLowWalls, "shallow_low_walls"},
+    {ReasonKind::DecoderTrace, "decoder_trace"},
 };
 constexpr std::pair<SourceKind, const char*> kSourceNames[] = {
     {SourceKind::None, "none"},
@@ -48,6 +49,7 @@ constexpr std::pair<SourceKind, const char*> kSourceNames[] = {
     {SourceKind::Lowpass, "lowpass"},
     {SourceKind::LameTranscode, "lame_transcode"},
     {SourceKind::DecoderDither, "decoder_dither"},
+    {SourceKind::DecoderTrace, "decoder_trace"},
 };
 
 template <typename Kind, std::size_t N>

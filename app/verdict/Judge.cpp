@@ -16,6 +16,7 @@
 #include "verdict/FileFloor.h"
 #include "verdict/Fftw.h"
 #include "verdict/FrameGrid.h"
+#include "verdict/HybridTrace.h"
 #include "verdict/SegmentSpectrum.h"
 
 namespace sonavue {
@@ -67,6 +68,13 @@ constexpr double kGridStillSignificance = 5;  // ... and goes on where one or al
 constexpr double kGridStillMovingSignificance = 6;  // ... (one, where the grid moves)
 constexpr double kGridConfidence = 0.95;     // a grid found is a codec's own trace
 constexpr double kDitherConfidence = 0.9;    // so is a decoder's own dither, one step removed
+// WavPack's hybrid decodes, calibrated the same way: the residuals that are its coder's midpoints
+// where its decoder is run backwards stand this far above chance (at most 2.4 in audio it never
+// coded, 30 or more in its decodes), and this many of them at least.
+constexpr double kHybridSignificance = 10;
+constexpr int kHybridLegal = 200;
+constexpr double kTraceConfidence = 0.95;
+constexpr std::string_view kHybridCodec = "WavPack hybrid";
 constexpr double kSettledConfidence = 0.9;   // a lowpass this sure needs no grid besides
 
 // What a segment shows.
@@ -104,6 +112,10 @@ struct FileEvidence {
   double lameLowpassHz = 0;             // an MP3's LAME tag's lowpass, when it names one
   GridEvidence grid;
   bool opusdecDither = false;           // its floor is opusdec's own noise-shaped dither
+  std::optional<HybridTrace> hybrid;    // WavPack's hybrid decoder run backwards, where it was
+  bool wavpackHybrid() const {
+    return hybrid && hybrid->legal >= kHybridLegal && hybrid->significance() >= kHybridSignificance;
+  }
 };
 
 // How the evidence weighs: the class and the segments it rests on.
@@ -654,13 +666,15 @@ Weighing weigh(const FileEvidence& e) {
   }
   // A codec's frame grid is its own trace, whatever the spectrum shows, and so
   // is its decoder's dither; its lowpass, where the walls show one, is the cutoff.
-  if (e.grid.codec || e.opusdecDither) {
+  if (e.grid.codec || e.opusdecDither || e.wavpackHybrid()) {
     if (w.kind != VerdictClass::Lossy) {
       w.kind = VerdictClass::Lossy;
       w.agreeing = wLossy > 0 ? wallGroup : std::vector<std::size_t>{};
       w.confidence = 0;
     }
-    w.confidence = std::max(w.confidence, e.grid.codec ? kGridConfidence : kDitherConfidence);
+    w.confidence = std::max(w.confidence, e.grid.codec         ? kGridConfidence
+                                          : e.wavpackHybrid() ? kTraceConfidence
+                                                              : kDitherConfidence);
   }
   return w;
 }
@@ -707,6 +721,13 @@ void explainWeighing(const FileEvidence& e, const Weighing& w, const std::vector
         grid.contrast = e.grid.contrast;
         verdict.reasons.push_back(grid);
         verdict.source = {VerdictSource::Kind::FrameGrid, std::string(e.grid.codec->codec), 0, verdict.cutoffHz, false};
+      } else if (e.wavpackHybrid()) {
+        VerdictReason trace = reasonOf(Kind::DecoderTrace, 0, 0, std::string(kHybridCodec));
+        trace.count = e.hybrid->legal;
+        trace.of = e.hybrid->tested;
+        trace.contrast = e.hybrid->overChance();
+        verdict.reasons.push_back(trace);
+        verdict.source = {VerdictSource::Kind::DecoderTrace, std::string(kHybridCodec), 0, verdict.cutoffHz, false};
       } else if (e.opusdecDither) {
         verdict.reasons.push_back(reasonOf(Kind::DecoderDither, 0, 0, "Opus"));
         verdict.source = {VerdictSource::Kind::DecoderDither, "Opus", 0, verdict.cutoffHz, false};
@@ -826,6 +847,7 @@ Verdict judge(const DecodedAudio& audio, const AudioFormat* format, const FileIn
   if (looked == Evidence::All && !evidence.ownCodec && !settled && evidence.rate < kHiResRate &&
       !evidence.segments.empty()) {
     evidence.grid = searchFrameGrids(audio, evidence.segments);
+    if (!evidence.grid.codec) evidence.hybrid = traceHybridDecode(audio);
     weighing = weigh(evidence);
   }
 

@@ -373,10 +373,15 @@ TEST_F(SonavueCli, QuickJudgesLongFilesFromWindowsAndShortOnesWhole) {
   makeWav(set / "short.wav", "20 pinknoise vol 0.5 sinc -16k");
   ASSERT_EQ(run("flac -s -f -o " + quote(set / "full.flac") + " " + quote(set / "full.wav")), 0);
   ASSERT_EQ(run("lame --quiet -b 128 " + quote(set / "full.wav") + " " + quote(set / "full.mp3")), 0);
+  // A WavPack hybrid decode, told by WavPack's blocks, which keep their places in the file, not in the windows.
+  makeWav(dir / "hybrid-src.wav", "120 brownnoise vol 0.3 synth sine amod 3");
+  ASSERT_EQ(run("wavpack -q -y -b256 " + quote(dir / "hybrid-src.wav") + " -o " + quote(dir / "t.wv")), 0);
+  ASSERT_EQ(run("wvunpack -q -y " + quote(dir / "t.wv") + " -o " + quote(set / "hybrid.wav")), 0);
   const std::vector<QuickAndWhole> judged = judgedQuickAndWhole(set);
-  ASSERT_EQ(judged.size(), 5u);
+  ASSERT_EQ(judged.size(), 6u);
   for (const auto& [name, q, w] : judged) {
     EXPECT_EQ(q["verdict"]["class"], w["verdict"]["class"]) << name;
+    EXPECT_EQ(q["verdict"]["source_value"]["kind"], w["verdict"]["source_value"]["kind"]) << name;
     EXPECT_EQ(q["samplecount"], w["samplecount"]) << name;  // the whole file's length, however judged
     EXPECT_FALSE(w.contains("decoded_share"));
     if (name == "short.wav") {

@@ -15,13 +15,13 @@ TEST(JsonReport, EveryReasonAndSourceKindComesBackAsItWent) {
   report.ok = true;
   Verdict verdict;
   verdict.kind = VerdictClass::Lossy;
-  for (int k = 0; k <= static_cast<int>(VerdictReason::Kind::ShallowLowWalls); ++k) {
+  for (int k = 0; k <= static_cast<int>(VerdictReason::Kind::DecoderTrace); ++k) {
     VerdictReason r;
     r.kind = static_cast<VerdictReason::Kind>(k);
     r.count = k;
     verdict.reasons.push_back(r);
   }
-  for (int k = 0; k <= static_cast<int>(VerdictSource::Kind::DecoderDither); ++k) {
+  for (int k = 0; k <= static_cast<int>(VerdictSource::Kind::DecoderTrace); ++k) {
     verdict.source.kind = static_cast<VerdictSource::Kind>(k);
     verdict.source.codec = k == 0 ? "" : "Opus";
     report.verdict = verdict;

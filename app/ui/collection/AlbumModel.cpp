@@ -21,6 +21,7 @@ QString lossyKindOf(const VerdictSource& source) {
     case VerdictSource::Kind::FileItself: return QString::fromStdString(source.codec);
     case VerdictSource::Kind::LameTranscode: return "MP3 transcode";
     case VerdictSource::Kind::DecoderDither: return QString::fromStdString(source.codec) + " decoder's dither";
+    case VerdictSource::Kind::DecoderTrace: return QString::fromStdString(source.codec) + " decoder's trace";
     case VerdictSource::Kind::Lowpass:
       // To the half kHz: the same encoder's tracks land a few hertz apart.
       return QString("lowpass at %1 kHz").arg(std::round(source.cutoffHz / 500) / 2, 0, 'f', 1);
