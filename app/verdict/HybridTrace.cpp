@@ -18,7 +18,6 @@ constexpr int kFirstJudged = 2;             // blocks before this one only lock 
 constexpr std::size_t kWeightSearchSamples = 2500;  // of the second block, to find the innermost weight:
 constexpr std::size_t kWeightGlanceSamples = 400;   // every stored value glanced at over these,
 constexpr std::size_t kWeightShortlist = 8;         // the likeliest read over all
-constexpr int kLeastLimit = 8;              // narrower limits leave a midpoint too likely by chance
 // The coder's bitrate setting: WavPack's bits per sample, in 256ths, less 568 (2.2 bits), and 0
 // below that; 0 stands for every rate up to some 195 kbps at 44.1 kHz, 450 for 350 kbps. The
 // residuals are judged at each of these, the innermost weight searched at one.
@@ -136,8 +135,9 @@ class Coder {
         if (only < 0 || static_cast<std::size_t>(only) == c) {
           const auto [low, high] = rangeOf(mid, medians_[c]);
           for (std::size_t k = 0; k < bitrates.size(); ++k) {
+            // A limit of 0 sends the residual whole, and a range of one value leaves nothing to tell.
             const std::int64_t l = limit[k][c];
-            if (l < kLeastLimit || high - low <= l) continue;
+            if (l <= 0 || high == low) continue;
             std::int64_t lo = low, hi = high;
             while (hi - lo > l) {
               const std::int64_t at = (hi + lo + 1) >> 1;
@@ -149,7 +149,9 @@ class Coder {
             }
             ++traces[k].tested;
             traces[k].legal += ((hi + lo + 1) >> 1) == mid ? 1 : 0;
-            traces[k].byChance += 1.0 / static_cast<double>(hi - lo + 1);
+            const double p = 1.0 / static_cast<double>(hi - lo + 1);
+            traces[k].byChance += p;
+            traces[k].variance += p * (1 - p);
           }
         }
         slow_[c] += log2Of(mid) - ((slow_[c] + kSlowOffset) >> kSlowShift);
@@ -222,13 +224,13 @@ std::int64_t innermostWeight(const std::array<Channel, 2>& inputs, std::size_t c
     std::array<HybridTrace, 1> t{};
     const std::array bitrates{bitrate};
     copy.feed(trial, samples, bitrates, t, static_cast<int>(c));
-    return t[0].share();
+    return t[0].significance();
   };
   std::vector<std::pair<double, int>> glanced;
   for (int code = -128; code < 128; ++code) glanced.emplace_back(share(code, std::min(n, kWeightGlanceSamples)), code);
   std::partial_sort(glanced.begin(), glanced.begin() + kWeightShortlist, glanced.end(),
                     [](const auto& a, const auto& b) { return a.first > b.first; });
-  double best = -1;
+  double best = -1e300;
   int bestCode = 0;
   for (std::size_t k = 0; k < kWeightShortlist; ++k) {
     const double s = share(glanced[k].second, n);

@@ -27,15 +27,16 @@
 namespace sonavue {
 
 struct HybridTrace {
-  int legal = 0;    // residuals that are midpoints of the coder's last range
-  int tested = 0;   // residuals whose range was narrowed enough for a midpoint to tell
+  int legal = 0;    // residuals that are the midpoint of the coder's last range
+  int tested = 0;   // residuals whose last range holds more than one value
   int bitrate = 0;  // the coder's bitrate setting that made most of them legal
   double byChance = 0;  // how many would be legal by chance: a value anywhere in its last range
+  double variance = 0;  // of that count
   double share() const { return tested > 0 ? static_cast<double>(legal) / tested : 0; }
   double overChance() const { return byChance > 0 ? legal / byChance : 0; }
   // How far the legal residuals stand above what chance gives, in standard deviations of that
   // count: audio WavPack never coded stays within a few, whatever the bitrate tried.
-  double significance() const { return byChance > 0 ? (legal - byChance) / std::sqrt(byChance) : 0; }
+  double significance() const { return variance > 0 ? (legal - byChance) / std::sqrt(variance) : 0; }
 };
 
 // The trace of `left` and `right` (16-bit values) whose first sample is the

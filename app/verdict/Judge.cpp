@@ -69,8 +69,8 @@ constexpr double kGridStillMovingSignificance = 6;  // ... (one, where the grid 
 constexpr double kGridConfidence = 0.95;     // a grid found is a codec's own trace
 constexpr double kDitherConfidence = 0.9;    // so is a decoder's own dither, one step removed
 // WavPack's hybrid decodes, calibrated the same way: the residuals that are its coder's midpoints
-// where its decoder is run backwards stand this far above chance (at most 2.4 in audio it never
-// coded, 30 or more in its decodes), and this many of them at least.
+// where its decoder is run backwards stand this far above chance, in standard deviations (3.3 at
+// most in audio it never coded, 22 or more in its decodes), and this many of them at least.
 constexpr double kHybridSignificance = 10;
 constexpr int kHybridLegal = 200;
 constexpr double kTraceConfidence = 0.95;
