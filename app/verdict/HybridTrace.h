@@ -8,15 +8,17 @@
 // starting values are tried at the second block). In hybrid mode every
 // residual is the middle of the range the coder narrowed down to its error
 // limit, and the medians that set the ranges and the level that sets the limit
-// follow from the residuals themselves: in a hybrid decode most residuals are
-// such midpoints, in audio that never went through WavPack few are, by chance.
+// follow from the residuals themselves: in a hybrid decode far more residuals
+// are such midpoints than chance gives; in audio that never went through
+// WavPack, as many as chance gives.
 // At each block start (a quarter second from the file's start) the state is
 // rounded as the encoder stores it in the block's header.
 //
 // Modelled: WavPack's default filters (terms 18, 18, 2, 17, 3, delta 2) with
 // joint stereo, the bitrate-driven error limit with its channel balance.
 // Not modelled: the zero-run mode of near-silent passages (the loudest
-// stretch is traced), other filter sets (the -h and -x modes), mono files.
+// stretch is traced), other filter sets (the -h and -f modes, some blocks of
+// the -x mode), mono files.
 #include <cmath>
 #include <cstdint>
 #include <optional>
@@ -29,7 +31,7 @@ namespace sonavue {
 struct HybridTrace {
   int legal = 0;    // residuals that are the midpoint of the coder's last range
   int tested = 0;   // residuals whose last range holds more than one value
-  int bitrate = 0;  // the coder's bitrate setting that made most of them legal
+  int bitrate = 0;  // the coder's bitrate setting at which they stand furthest above chance
   double byChance = 0;  // how many would be legal by chance: a value anywhere in its last range
   double variance = 0;  // of that count
   double share() const { return tested > 0 ? static_cast<double>(legal) / tested : 0; }
