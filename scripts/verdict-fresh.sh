@@ -10,11 +10,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/verdict/sets.sh
-TC_DIR=$PWD/scripts/verdict
-. "$TC_DIR/transcode.sh"
+. scripts/verdict/transcode.sh
 make_set() {
-need=(fluid-soundfont-gm openttd-openmsx fluidsynth python3-numpy lame mpg123 twolame vorbis-tools opus-tools faad
-      musepack-tools wavpack flac sox ffmpeg)
+need=(fluid-soundfont-gm openttd-openmsx fluidsynth "${TC_PACKAGES[@]}")
 sets_install "${need[@]}"
 local i=0 tune rate
 for tune in 5432gone_redfarn coconut_run2 linns_basket midnight_snow_run mosey_along_redfarn slow_neasy_redfarn \

@@ -11,12 +11,10 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/verdict/sets.sh
-TC_DIR=$PWD/scripts/verdict
-. "$TC_DIR/transcode.sh"
+. scripts/verdict/transcode.sh
 make_set() {
 need=(musescore-general-soundfont-lossless avldrums.lv2-soundfont grandorgue-demo planetblupi-music-midi mma
-      asterisk-core-sounds-en-wav alsa-utils fluidsynth unzip python3-numpy lame mpg123 twolame vorbis-tools
-      opus-tools faad musepack-tools wavpack flac sox ffmpeg)
+      asterisk-core-sounds-en-wav alsa-utils fluidsynth unzip "${TC_PACKAGES[@]}")
 sets_install "${need[@]}"
 sf=/usr/share/sounds/sf2
 render() {  # render MIDI RATE DRUMS OUT: 30 s from 5 s in, normalised to -1 dBFS

@@ -16,13 +16,11 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/verdict/sets.sh
-TC_DIR=$PWD/scripts/verdict
-. "$TC_DIR/transcode.sh"
+. scripts/verdict/transcode.sh
 make_set() {
 music=$(apt-cache search --names-only '^wesnoth-[0-9.]+-music$' | sort | tail -1 | cut -d' ' -f1)
 need=(hydrogen-drumkits sonic-pi-samples lmms-common fluid-soundfont-gm fluidsynth openttd-openmsx
-      extremetuxracer-data "$music" python3-numpy lame mpg123 twolame vorbis-tools opus-tools faad musepack-tools
-      wavpack flac sox ffmpeg)
+      extremetuxracer-data "$music" "${TC_PACKAGES[@]}")
 sets_install "${need[@]}"
 
 # Every k-th line of a sorted list: a fixed, spread-out choice.

@@ -2,14 +2,17 @@
 # use, decoded the ways people decode (16 or 24 bits, with or without the
 # decoder's dither, stored padded to 24 bits), with hi-res fakes. Sourced by
 # the labelled-set scripts; each variant is chosen by the piece's index, so the
-# set is deterministic. Needs: lame mpg123 twolame oggenc oggdec opusenc opusdec
-# faad mpcenc mpcdec wavpack wvunpack ffmpeg sox flac python3-numpy.
+# set is deterministic. Needs the packages of TC_PACKAGES.
 #   transcode_piece SRC.wav STEM OUTDIR INDEX WORKDIR
 #   tc_place_labelled LABELS OUTDIR        (fullband.py's lines: each file moved in under its label)
 #   tc_transcode_full LABELS OUTDIR WORKDIR MIN_SECONDS   (every verified full-band piece that long)
 # File names: Y-... lossy with a lowpass, Z-<codec>-... lossy that keeps the
 # full band (decided from the decoded file's own top band against the source's),
 # F-... the lossy file itself, U-... the lossless piece upsampled.
+
+TC_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+# The Debian packages the transcodes need.
+TC_PACKAGES=(python3-numpy lame mpg123 twolame vorbis-tools opus-tools faad musepack-tools wavpack flac sox ffmpeg)
 
 tc_ff() { ffmpeg -nostdin -v error -y "$@"; }
 
