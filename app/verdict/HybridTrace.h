@@ -34,7 +34,6 @@ struct HybridTrace {
   int bitrate = 0;  // the coder's bitrate setting at which they stand furthest above chance
   double byChance = 0;  // how many would be legal by chance: a value anywhere in its last range
   double variance = 0;  // of that count
-  double share() const { return tested > 0 ? static_cast<double>(legal) / tested : 0; }
   double overChance() const { return byChance > 0 ? legal / byChance : 0; }
   // How far the legal residuals stand above what chance gives, in standard deviations of that
   // count: audio WavPack never coded stays within a few, whatever the bitrate tried.
